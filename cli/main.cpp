@@ -1,0 +1,49 @@
+// Entry of the `tessaly` command line: dispatches the first word to its subcommand.
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/command.h"
+
+namespace tessaly::cli {
+
+std::vector<Command>& commandRegistry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+}  // namespace tessaly::cli
+
+namespace {
+
+void printOverview(std::FILE* stream) {
+  std::fprintf(stream, "usage: tessaly COMMAND [ARGUMENTS]\n\ncommands:\n");
+  auto commands = tessaly::cli::commandRegistry();
+  std::sort(commands.begin(), commands.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const auto& command : commands) {
+    std::fprintf(stream, "  %-10s %s\n", command.name.c_str(), command.summary.c_str());
+  }
+  std::fprintf(stream, "\n'tessaly COMMAND --help' describes one command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    printOverview(stderr);
+    return 2;
+  }
+  std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    printOverview(stdout);
+    return 0;
+  }
+  for (const auto& command : tessaly::cli::commandRegistry()) {
+    if (command.name == name) {
+      return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+  }
+  std::fprintf(stderr, "tessaly: unknown command '%s'\n\n", name.c_str());
+  printOverview(stderr);
+  return 2;
+}

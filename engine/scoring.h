@@ -1,0 +1,24 @@
+// Sentence scoring and ranking: overlap with a reference vector, sentence scores with
+// their penalties, the ranked sentence list and the quarter threshold.
+#pragma once
+
+#include "engine/records.h"
+
+namespace tessaly {
+
+// Sets reference.weightSum and record.distance (0..1,000,000, lower is closer).
+void vectorOverlapScore(DocumentRecord& record, DocumentRecord& reference);
+
+// Sets every sentence's score, and record.weightSum, minScore and levelScore.
+// record and reference may be the same object.
+void scoreSentences(DocumentRecord& record, const DocumentRecord& reference);
+
+// Rebuilds record.sortedSentences ascending by score; among equal scores the later
+// sentence comes first. REQUIRES: at least one sentence.
+void rankSentences(DocumentRecord& record);
+
+// Sets record.levelScore to the score at position n - n/4 of sortedSentences (or the
+// last node when the list is shorter), n = sentenceCount.
+void quarterThreshold(DocumentRecord& record);
+
+}  // namespace tessaly

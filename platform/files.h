@@ -1,0 +1,27 @@
+// File and folder operations the system needs, routed through the OS layer.
+#pragma once
+
+#include <string>
+
+namespace tessaly::platform {
+
+// The separator this platform writes between path components ('/' here, '\\' on Windows).
+char pathSeparator();
+
+// True for '/' and, on every platform, '\\' too where the platform treats it as one;
+// here only '/' separates folders.
+bool isPathSeparator(char c);
+
+// Deletes a file. Returns true when it was deleted or did not exist.
+bool deleteFile(const std::string& path);
+
+// True when path names an existing folder (symbolic links followed).
+bool isDirectory(const std::string& path);
+
+// True when path names an existing entry of any kind.
+bool pathExists(const std::string& path);
+
+// Creates one folder; true when it exists afterwards.
+bool createDirectory(const std::string& path);
+
+}  // namespace tessaly::platform

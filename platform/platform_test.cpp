@@ -1,0 +1,110 @@
+// Tests of the POSIX OS layer: child processes, files and the install-root rule.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/settings.h"
+
+namespace fs = std::filesystem;
+using namespace tessaly::platform;
+
+namespace {
+
+fs::path makeScratchFolder(const std::string& name) {
+  fs::path folder = fs::temp_directory_path() / ("tessaly_platform_" + name + "_" +
+                                                 std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(RunAndWait, PassesEveryArgumentAsOneEntryWithoutAShell) {
+  fs::path folder = makeScratchFolder("argv");
+  fs::path out = folder / "args.txt";
+  // Arguments that a shell would split, expand or run: each must arrive unchanged.
+  std::vector<std::string> arguments = {
+      "sh", "-c", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0\"",
+      out.string(), "my file.pdf", "\"quoted\" path", "; touch " + (folder / "pwned").string(),
+      "$(id)", "*"};
+  ASSERT_EQ(runAndWait("/bin/sh", arguments), 0);
+  EXPECT_EQ(readAll(out),
+            "[my file.pdf]\n[\"quoted\" path]\n[; touch " + (folder / "pwned").string() +
+                "]\n[$(id)]\n[*]\n");
+  EXPECT_FALSE(fs::exists(folder / "pwned"));
+  fs::remove_all(folder);
+}
+
+TEST(RunAndWait, ReportsExitStatusSignalAndStartFailure) {
+  EXPECT_EQ(runAndWait("/bin/sh", {"sh", "-c", "exit 3"}), 3);
+  EXPECT_EQ(runAndWait("/bin/sh", {"sh", "-c", "kill -9 $$"}), 128 + 9);
+  EXPECT_EQ(runAndWait("/nonexistent/program", {"program"}), -1);
+  // A program name alone is never looked up in PATH.
+  EXPECT_EQ(runAndWait("sh", {"sh", "-c", "exit 0"}), -1);
+}
+
+TEST(Files, DeleteExistsAndDirectories) {
+  fs::path folder = makeScratchFolder("files");
+  fs::path file = folder / "scratch.html";
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(pathExists(file.string()));
+  EXPECT_FALSE(isDirectory(file.string()));
+  EXPECT_TRUE(deleteFile(file.string()));
+  EXPECT_FALSE(pathExists(file.string()));
+  EXPECT_TRUE(deleteFile(file.string())) << "a missing file is not an error";
+  EXPECT_TRUE(createDirectory((folder / "sub").string()));
+  EXPECT_TRUE(createDirectory((folder / "sub").string())) << "an existing folder is fine";
+  EXPECT_TRUE(isDirectory((folder / "sub").string()));
+  EXPECT_FALSE(createDirectory((folder / "missing" / "deep").string()));
+  fs::remove_all(folder);
+}
+
+TEST(InstallRoot, EnvironmentWinsThenDeskLoreParentElseNone) {
+  const char* saved = std::getenv("TESSALY_ROOT");
+  std::string savedValue = saved ? saved : "";
+
+  setenv("TESSALY_ROOT", "/opt/tessaly/", 1);
+  EXPECT_EQ(installRoot(kKeyPreview), std::optional<std::string>("/opt/tessaly"));
+  EXPECT_EQ(installRoot(kKeyGlimpse), installRoot(kKeyKinfold));
+
+  // Empty counts as unset; this test program does not live in a DeskLore folder.
+  setenv("TESSALY_ROOT", "", 1);
+  EXPECT_EQ(installRoot(kKeyPreview), std::nullopt);
+
+  // A copy of this program inside ROOT/DeskLore finds ROOT. The copy runs only the
+  // helper mode below and prints what it found.
+  fs::path root = makeScratchFolder("root");
+  fs::create_directories(root / "DeskLore");
+  fs::path copy = root / "DeskLore" / "platform_test";
+  fs::copy_file(*ownExecutablePath(), copy);
+  unsetenv("TESSALY_ROOT");
+  ASSERT_EQ(runAndWait(copy.string(), {copy.string(), "--gtest_filter=InstallRootHelper.*",
+                                       "--gtest_also_run_disabled_tests"}),
+            0);
+  if (saved) {
+    setenv("TESSALY_ROOT", savedValue.c_str(), 1);
+  }
+  EXPECT_EQ(readAll(root / "DeskLore" / "root.txt"), root.string());
+  fs::remove_all(root);
+}
+
+// Runs only inside the copied program of the test above.
+TEST(InstallRootHelper, DISABLED_WriteFoundRoot) {
+  std::string self = *ownExecutablePath();
+  std::string folder = self.substr(0, self.rfind('/'));
+  std::ofstream(folder + "/root.txt") << installRoot(kKeyPreview).value_or("<none>");
+}

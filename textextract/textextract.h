@@ -1,0 +1,26 @@
+// Text extraction: the single entry that turns a document file into the sentence list
+// and title of a DocumentRecord, choosing the reader (or converter program) by extension.
+#pragma once
+
+#include <string>
+
+#include "engine/records.h"
+
+namespace tessaly {
+
+// Which extension table applies. The finder program also reads C/C++ sources as plain
+// text and converts .xls/.ppt with tescvbin; the summarizer and the tooltip do not.
+enum class ExtensionTable { Finder, Summarizer };
+
+// Fills doc's sentences and title from the file at doc.path.
+// - A path that begins with a double quote loses it and its last character first (in
+//   place, so the caller sees the unquoted path).
+// - scratchOutput is deleted on every call; converters write their HTML there.
+// - converterFolder ends with a separator; converter programs are found there.
+// Returns 1 when the file (or the converter's output) was read, 0 when the path has no
+// extension, the extension is unrecognised, or nothing could be read.
+// Not safe for concurrent calls that share one scratchOutput.
+short textExtract(DocumentRecord& doc, const std::string& converterFolder,
+                  const std::string& scratchOutput, ExtensionTable table);
+
+}  // namespace tessaly
