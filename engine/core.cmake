@@ -1,4 +1,17 @@
 # Records, bigram vectors, language profiles and sentence scoring.
 add_library(tessaly_engine_core STATIC
-  ${CMAKE_CURRENT_SOURCE_DIR}/records.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/records.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bigram.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/profile.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scoring.cpp)
 target_include_directories(tessaly_engine_core PUBLIC ${PROJECT_SOURCE_DIR})
+
+tessaly_add_test(bigram_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bigram_test.cpp
+                 LIBS tessaly_engine_core)
+tessaly_add_test(profile_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/profile_test.cpp
+                 LIBS tessaly_engine_core)
+tessaly_add_test(scoring_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/scoring_test.cpp
+                 LIBS tessaly_engine_core)
+
+tessaly_add_fuzzer(profile_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/profile_fuzz.cpp
+                   LIBS tessaly_engine_core)
