@@ -1,0 +1,79 @@
+// Tests of folder enumeration and the wildcard match the folder walk relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/folders.h"
+
+namespace fs = std::filesystem;
+using namespace tessaly::platform;
+
+TEST(MatchesWildcard, CasesOfTheDocumentPatterns) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"Notes.TXT", "*.txt", true},
+      {"a.txt", "*.TXT", true},
+      {"page.html", "*.htm", true},   // the short name PAGE~1.HTM
+      {"page.HTML", "*.htm", true},
+      {"page.htm", "*.htm", true},
+      {"page.ht", "*.htm", false},
+      {"x.hpp", "*.h", false},        // a short extension keeps "HPP", not "H"
+      {"x.hpp", "*.hpp", true},
+      {"x.h", "*.hpp", false},
+      {"c.cpp", "*.c", false},
+      {"a.b.c", "*.c", true},
+      {"report.docx", "*.doc", true},  // as Windows does through REPORT~1.DOC
+      {"a.htm.bak", "*.htm", false},
+      {"htm", "*.htm", false},
+      {".htm", "*.htm", true},
+      {"noextension", "*.*", true},
+      {"anything", "*", true},
+      {"a.txt", "?.txt", true},
+      {"ab.txt", "?.txt", false},
+      {"", "*.txt", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+  }
+}
+
+TEST(ListFolder, FlagsFoldersFilesAndLinksAndSkipsDotEntries) {
+  std::random_device random;
+  fs::path root = fs::temp_directory_path() / ("tessaly_folders_" + std::to_string(random()));
+  fs::remove_all(root);
+  fs::create_directories(root / "sub");
+  std::ofstream(root / "file.txt") << "x";
+  fs::create_symlink(root / "sub", root / "loop");
+  fs::create_symlink(root / "file.txt", root / "alias.txt");
+  fs::create_symlink(root / "missing", root / "broken.txt");
+
+  auto entries = listFolder(root.string());
+  ASSERT_TRUE(entries.has_value());
+  std::sort(entries->begin(), entries->end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  ASSERT_EQ(entries->size(), 5u);
+  struct Expected {
+    const char* name;
+    bool isFolder;
+    bool isRegularFile;
+  };
+  const Expected expected[] = {{"alias.txt", false, true},
+                               {"broken.txt", false, false},
+                               {"file.txt", false, true},
+                               {"loop", false, false},
+                               {"sub", true, false}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ((*entries)[i].name, expected[i].name);
+    EXPECT_EQ((*entries)[i].isFolder, expected[i].isFolder) << expected[i].name;
+    EXPECT_EQ((*entries)[i].isRegularFile, expected[i].isRegularFile) << expected[i].name;
+  }
+  EXPECT_FALSE(listFolder((root / "nothing").string()).has_value());
+  fs::remove_all(root);
+}
