@@ -15,12 +15,20 @@ enum class ExtensionTable { Finder, Summarizer };
 // Fills doc's sentences and title from the file at doc.path.
 // - A path that begins with a double quote loses it and its last character first (in
 //   place, so the caller sees the unquoted path).
-// - scratchOutput is deleted on every call; converters write their HTML there.
-// - converterFolder ends with a separator; converter programs are found there.
+// - scratchOutput is deleted on every call; converters write their HTML there, and it is
+//   deleted again after the converter's output was read.
+// - converterFolder ends with a separator; converter programs are found there
+//   ("tescvpdf", "tescvwrd", "tescvbin" with the platform's program suffix). A converter
+//   is started with three separate arguments (its own path, doc.path, scratchOutput),
+//   never through a shell, and waited for without a time limit.
 // Returns 1 when the file (or the converter's output) was read, 0 when the path has no
 // extension, the extension is unrecognised, or nothing could be read.
 // Not safe for concurrent calls that share one scratchOutput.
 short textExtract(DocumentRecord& doc, const std::string& converterFolder,
                   const std::string& scratchOutput, ExtensionTable table);
+
+// True when path's extension (the text from its last "." on, letter case ignored, with
+// or without one trailing double quote) is one that table handles.
+bool isRecognisedExtension(const std::string& path, ExtensionTable table);
 
 }  // namespace tessaly

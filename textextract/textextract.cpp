@@ -1,0 +1,113 @@
+// textExtract: picks the reader or converter program for a document by its extension.
+#include "textextract/textextract.h"
+
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "textextract/compare.h"
+#include "textextract/readers.h"
+
+namespace tessaly {
+
+namespace {
+
+enum class Handling { Markup, PlainText, Convert };
+
+struct ExtensionRow {
+  const char* extension;
+  Handling handling;
+  const char* converter;  // base name of the converter program, or nullptr
+  HtmlVariant variant;    // reader variant for the converter's output
+  bool finderOnly;
+};
+
+constexpr ExtensionRow kExtensionRows[] = {
+    {".HTM", Handling::Markup, nullptr, HtmlVariant::SourceHtml, false},
+    {".HTML", Handling::Markup, nullptr, HtmlVariant::SourceHtml, false},
+    {".XML", Handling::Markup, nullptr, HtmlVariant::SourceHtml, false},
+    {".TXT", Handling::PlainText, nullptr, HtmlVariant::SourceHtml, false},
+    {".C", Handling::PlainText, nullptr, HtmlVariant::SourceHtml, true},
+    {".CPP", Handling::PlainText, nullptr, HtmlVariant::SourceHtml, true},
+    {".H", Handling::PlainText, nullptr, HtmlVariant::SourceHtml, true},
+    {".HPP", Handling::PlainText, nullptr, HtmlVariant::SourceHtml, true},
+    {".PDF", Handling::Convert, "tescvpdf", HtmlVariant::ConvertedPdf, false},
+    {".DOC", Handling::Convert, "tescvwrd", HtmlVariant::ConvertedDocument, false},
+    {".XLS", Handling::Convert, "tescvbin", HtmlVariant::ConvertedDocument, true},
+    {".PPT", Handling::Convert, "tescvbin", HtmlVariant::ConvertedDocument, true},
+};
+
+bool extensionMatches(const std::string& extension, const char* rowExtension) {
+  if (compareIgnoreCase(extension.c_str(), rowExtension) == 0) {
+    return true;
+  }
+  // Paths that kept a closing quote: ".PDF\"".
+  if (!extension.empty() && extension.back() == '"') {
+    std::string unquoted = extension.substr(0, extension.size() - 1);
+    return compareIgnoreCase(unquoted.c_str(), rowExtension) == 0;
+  }
+  return false;
+}
+
+const ExtensionRow* findRow(const std::string& path, ExtensionTable table) {
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos) {
+    return nullptr;
+  }
+  std::string extension = path.substr(dot);
+  for (const ExtensionRow& row : kExtensionRows) {
+    if (row.finderOnly && table != ExtensionTable::Finder) {
+      continue;
+    }
+    if (extensionMatches(extension, row.extension)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+void removeSurroundingQuotes(std::string& path) {
+  if (path.empty() || path.front() != '"') {
+    return;
+  }
+  path.erase(0, 1);
+  if (!path.empty()) {
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+bool isRecognisedExtension(const std::string& path, ExtensionTable table) {
+  return findRow(path, table) != nullptr;
+}
+
+short textExtract(DocumentRecord& doc, const std::string& converterFolder,
+                  const std::string& scratchOutput, ExtensionTable table) {
+  removeSurroundingQuotes(doc.path);
+  // A stale file from an earlier run must never reach the reader.
+  platform::deleteFile(scratchOutput);
+
+  const ExtensionRow* row = findRow(doc.path, table);
+  if (row == nullptr) {
+    return 0;
+  }
+  switch (row->handling) {
+    case Handling::Markup:
+      return readHtmlSentences(doc, doc.path, HtmlVariant::SourceHtml);
+    case Handling::PlainText:
+      return readPlainSentences(doc);
+    case Handling::Convert:
+      break;
+  }
+
+  // Three separate arguments and no shell: no path can change what runs. The exit
+  // status says nothing; a converter that failed or is missing leaves no output file.
+  std::string program = converterFolder + platform::programFileName(row->converter);
+  platform::runAndWait(program, {program, doc.path, scratchOutput});
+  short result = readHtmlSentences(doc, scratchOutput, row->variant);
+  platform::deleteFile(scratchOutput);
+  return result;
+}
+
+}  // namespace tessaly
