@@ -1,0 +1,17 @@
+# Index files, index building, similarity search and the result file.
+add_library(tessaly_engine_index STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/indexfiles.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/buildindex.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/searchwalk.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/search.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/resultfile.cpp)
+target_include_directories(tessaly_engine_index PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tessaly_engine_index PUBLIC
+  tessaly_engine_core tessaly_profiles tessaly_textextract tessaly_platform)
+
+tessaly_add_test(indexfiles_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/indexfiles_test.cpp
+                 LIBS tessaly_engine_index)
+tessaly_add_test(searchwalk_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/searchwalk_test.cpp
+                 LIBS tessaly_engine_index)
+tessaly_add_test(resultfile_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resultfile_test.cpp
+                 LIBS tessaly_engine_index)

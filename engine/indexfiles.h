@@ -1,0 +1,40 @@
+// The index files of a DB: appending one document to the record file, ".inh", ".idx"
+// and ".vec", and reading one record file entry back.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/records.h"
+
+namespace tessaly {
+
+inline constexpr int32_t kRecordVersion = 2;
+inline constexpr uint16_t kEndOfPairs = 3250;          // ends the weight pairs of a record
+inline constexpr std::size_t kRecordTextBuffer = 10000;  // longest text the reader accepts
+inline constexpr std::size_t kMaxSummaryLength = 1999;   // longer summaries are not stored
+
+// Appends `record` to the index files, which must be open for appending:
+// - ".inh": the offsets of the new ".idx", ".vec" and record file entries (12 bytes);
+// - record file: header, path, id, title, end of pairs, and the summary sentence (the
+//   first of sortedSentences) when it has at most 1999 characters;
+// - ".idx": count n of slots with weight > 0, the record offset, the n slots ascending;
+// - ".vec": the n weights in the same order.
+// `wdx` is accepted and never written. Offsets are the streams' current positions, so
+// each stream must be positioned at its end. A title longer than the reader's buffer is
+// cut to kRecordTextBuffer bytes so the record stays readable.
+// Returns 1 when every write succeeded; 0 when a write failed or the path does not fit
+// the reader's buffer (then nothing is written).
+int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std::FILE* wdx,
+                     std::FILE* vec, const DocumentRecord& record);
+
+// Reads the record file entry at `offset` of the file at recordPath (opened read-only)
+// into a new record: path, id, title, language, reserved1, reserved2, stored weight
+// pairs in vector, and the stored summary sentence as its only sentence.
+// Returns null when the file is missing ("Error %s file not found\n" on stderr), when
+// the entry ends early, or when a stored text is longer than kRecordTextBuffer bytes.
+std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset);
+
+}  // namespace tessaly

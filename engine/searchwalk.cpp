@@ -1,0 +1,166 @@
+// The candidate walk: pre-filter on slot counts, overlap from the ".vec" weights,
+// second filter, scores and the ranking.
+#include "engine/searchwalk.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "engine/arithmetic.h"
+#include "engine/littleendian.h"
+
+namespace tessaly {
+namespace {
+
+constexpr uint32_t kPreFilterLimit = 22;   // (10 × m) div shared must stay below this
+constexpr uint32_t kSharedFilterLimit = 15;  // queryNonZero div shared must stay below this
+constexpr std::size_t kVecBufferSize = 1 << 16;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Reads ".vec" forward through its own buffer. Examined entries come in ascending
+// offset order, so most reads are served from the buffer and the file is read
+// sequentially instead of with one seek per candidate.
+class VecReader {
+ public:
+  explicit VecReader(std::FILE* file) : file_(file) {}
+
+  // Copies `count` weights starting at weight index `first` into out; false when the
+  // file does not hold them all (damaged, or still being written by a build).
+  bool read(uint64_t first, uint32_t count, std::vector<int32_t>& out) {
+    const uint64_t begin = first * 4;
+    const uint64_t size = static_cast<uint64_t>(count) * 4;
+    if (!fill(begin, size)) return false;
+    const unsigned char* bytes = buffer_.data() + (begin - bufferStart_);
+    out.resize(count);
+    for (uint32_t i = 0; i < count; ++i) out[i] = decodeInt32(bytes + 4 * i);
+    return true;
+  }
+
+ private:
+  bool fill(uint64_t begin, uint64_t size) {
+    if (begin >= bufferStart_ && begin + size <= bufferStart_ + bufferLength_) return true;
+    const uint64_t want = std::max<uint64_t>(size, kVecBufferSize);
+    if (buffer_.size() < want) buffer_.resize(want);
+    if (begin != filePosition_) {
+      if (begin > static_cast<uint64_t>(std::numeric_limits<long>::max())) return false;
+      if (std::fseek(file_, static_cast<long>(begin), SEEK_SET) != 0) return false;
+    }
+    bufferStart_ = begin;
+    bufferLength_ = std::fread(buffer_.data(), 1, want, file_);
+    filePosition_ = begin + bufferLength_;
+    // A short read at the end of the file may still cover this request.
+    return bufferLength_ >= size;
+  }
+
+  std::FILE* file_;
+  std::vector<unsigned char> buffer_;
+  uint64_t bufferStart_ = 0;
+  uint64_t bufferLength_ = 0;
+  uint64_t filePosition_ = 0;
+};
+
+uint32_t entryWord(const SlotLists& lists, std::size_t p) {
+  return static_cast<uint32_t>(lists[p]) | (static_cast<uint32_t>(lists[p + 1]) << 16);
+}
+
+int32_t queryWeightAt(const QueryProfile& query, uint16_t slot) {
+  // A damaged ".idx" may name a slot beyond the vector; it matches nothing.
+  return slot < kBigramSlots ? (*query.weights)[slot] : 0;
+}
+
+}  // namespace
+
+void loadSlotListsFile(const std::string& path, SlotLists& lists) {
+  lists.clear();
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return;
+  std::vector<unsigned char> bytes;
+  // Heap, not stack: the finder's search worker runs on a small stack.
+  std::vector<unsigned char> chunk(1 << 16);
+  std::size_t got = 0;
+  // Read to the end rather than trusting a size taken first: a build may be appending.
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+    bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+  }
+  lists.resize(bytes.size() / 2);
+  for (std::size_t i = 0; i < lists.size(); ++i) lists[i] = decodeUint16(&bytes[2 * i]);
+}
+
+int32_t countPositive(const BigramVector& vector) {
+  int32_t count = 0;
+  for (int32_t weight : vector) count += weight > 0 ? 1 : 0;
+  return count;
+}
+
+int64_t slotOverlap(int32_t documentWeight, int32_t queryWeight) {
+  const int64_t w = documentWeight;
+  const int64_t q = queryWeight;
+  if (q <= 0) return 0;
+  if (q >= w) return w;
+  if (w - q < q) return 2 * q - w;
+  return 0;
+}
+
+void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfile& query,
+                       Candidates& candidates) {
+  if (vec == nullptr || query.weights == nullptr) return;
+  VecReader reader(vec);
+  std::vector<int32_t> weights;
+  const std::size_t length = lists.size();
+  std::size_t p = 0;
+  uint64_t vecBase = 0;
+  while (p < length) {
+    // An entry cut short (damaged, or a build still appending) ends the walk.
+    if (length - p < 4) break;
+    const uint32_t count = entryWord(lists, p);
+    const uint32_t recordOffset = entryWord(lists, p + 2);
+    if (count > length - p - 4) break;  // also refuses a negative stored count
+    const uint16_t* slots = lists.data() + p + 4;
+
+    uint32_t shared = 0;
+    for (uint32_t i = 0; i < count; ++i) shared += queryWeightAt(query, slots[i]) > 0 ? 1 : 0;
+
+    const uint32_t smaller = std::min(static_cast<uint32_t>(query.nonZero), count);
+    const uint32_t divisor = shared == 0 ? 1 : shared;
+    // An entry sharing no slot can pass the pre-filter but never the second filter, so
+    // its weights are not read at all.
+    if ((10 * smaller) / divisor < kPreFilterLimit && shared > 0 &&
+        reader.read(vecBase, count, weights)) {
+      int64_t documentWeightSum = 0;
+      int64_t overlap = 0;
+      for (uint32_t i = 0; i < count; ++i) {
+        documentWeightSum += weights[i];
+        overlap += slotOverlap(weights[i], queryWeightAt(query, slots[i]));
+      }
+      if (static_cast<uint32_t>(query.nonZero) / shared < kSharedFilterLimit) {
+        HitRecord hit;
+        hit.recordOffset = recordOffset;
+        hit.documentWeightSum = saturateToInt32(documentWeightSum);
+        hit.documentNonZero = static_cast<int32_t>(count);
+        hit.shared = static_cast<int32_t>(shared);
+        hit.overlap = saturateToInt32(overlap);
+        candidates.emplace(recordOffset, hit);  // keeps the first hit at an offset
+      }
+    }
+    p += 4 + count;
+    vecBase += count;
+  }
+}
+
+void rankCandidates(Candidates& candidates, const QueryProfile& query, Ranking& ranking) {
+  for (auto& [offset, hit] : candidates) {
+    // Left to right in double precision, each partial score truncated toward zero.
+    const double scoreQ = static_cast<double>(hit.overlap) * 10000.0 / query.weightSum *
+                          hit.shared / query.nonZero;
+    const double scoreD = static_cast<double>(hit.overlap) * 10000.0 /
+                          hit.documentWeightSum * hit.shared / hit.documentNonZero;
+    const int64_t sum = static_cast<int64_t>(truncateToInt32(scoreQ)) + truncateToInt32(scoreD);
+    hit.score = static_cast<int32_t>(sum / 2);
+    ranking.emplace(hit.score, &hit);
+  }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,66 @@
+// The candidate walk of the similarity search: the slot lists of an index, the two
+// filters, the overlap of each candidate with the query, its score and the ranking.
+// Internal to the engine; search.cpp drives it under the search lock.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/records.h"
+
+namespace tessaly {
+
+// The whole content of one ".idx" file as uint16 units (host order, decoded from the
+// little-endian file). Entries: count n (2 units), record offset (2 units), n slots.
+using SlotLists = std::vector<uint16_t>;
+
+// Loads the ".idx" file at path into `lists` (emptied first). A missing or empty file
+// leaves the lists empty; a trailing odd byte is ignored.
+void loadSlotListsFile(const std::string& path, SlotLists& lists);
+
+// One indexed document that passed both filters.
+struct HitRecord {
+  uint32_t recordOffset = 0;       // offset of its record file entry
+  int32_t documentWeightSum = 0;   // sum of its stored weights
+  int32_t documentNonZero = 0;     // number of its stored slots
+  int32_t shared = 0;              // its slots where the query weight is > 0
+  int32_t overlap = 0;             // overlap with the query (penalised excess)
+  int32_t score = 0;               // 0..10,000
+};
+
+// Candidates keyed by record offset (unsigned); a second hit at the same offset is not
+// added. Ranking: descending by score; std::multimap puts an equal key after the ones
+// already present, so ties keep insertion order (ascending record offset).
+using Candidates = std::map<uint32_t, HitRecord>;
+using Ranking = std::multimap<int32_t, const HitRecord*, std::greater<int32_t>>;
+
+// The query as the walk needs it.
+struct QueryProfile {
+  const BigramVector* weights = nullptr;  // query vector after profile subtraction
+  int32_t weightSum = 0;                  // sum of |weights|
+  int32_t nonZero = 0;                    // slots with weight > 0
+};
+
+// Number of slots with weight > 0.
+int32_t countPositive(const BigramVector& vector);
+
+// The overlap contribution of one slot with document weight w and query weight q:
+// w when q >= w, 2q - w when w - q < q, else nothing; nothing when q <= 0.
+int64_t slotOverlap(int32_t documentWeight, int32_t queryWeight);
+
+// Walks every entry of `lists`, applies the pre-filter, reads the weights of examined
+// entries from `vec` (positioned by the counts of the earlier entries) and adds the
+// hits that pass the second filter to `candidates`. An entry whose slots reach past the
+// end of `lists` ends the walk; an entry whose weights cannot be read in full is not
+// examined. vec may be null (no ".vec" file): no candidates.
+void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfile& query,
+                       Candidates& candidates);
+
+// Scores every candidate (ascending record offset) and adds it to `ranking`.
+void rankCandidates(Candidates& candidates, const QueryProfile& query, Ranking& ranking);
+
+}  // namespace tessaly
