@@ -1,0 +1,277 @@
+// OLE2 compound file reader: header, DIFAT/FAT, mini FAT, directory tree, stream chains.
+#include "converters/word/compoundfile.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tessaly {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
+constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+constexpr std::uint32_t kMiniSectorSize = 64;
+constexpr std::size_t kHeaderSize = 512;
+constexpr std::size_t kHeaderDifatEntries = 109;
+constexpr std::size_t kEntrySize = 128;
+// Directory trees are walked with an explicit visited set; this bounds the directory
+// itself so that a damaged header cannot make us allocate without end.
+constexpr std::size_t kMaxEntries = 1u << 20;
+
+std::uint16_t u16(std::span<const std::uint8_t> d, std::size_t at) {
+  return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
+}
+std::uint32_t u32(std::span<const std::uint8_t> d, std::size_t at) {
+  return static_cast<std::uint32_t>(d[at]) | (static_cast<std::uint32_t>(d[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(d[at + 2]) << 16) |
+         (static_cast<std::uint32_t>(d[at + 3]) << 24);
+}
+
+char16_t foldAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+}  // namespace
+
+bool CompoundFile::hasSignature(std::span<const std::uint8_t> data) {
+  return data.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), data.begin());
+}
+
+std::optional<CompoundFile> CompoundFile::open(std::span<const std::uint8_t> data,
+                                               std::string& error) {
+  if (data.size() < kHeaderSize || !hasSignature(data)) {
+    error = "not a compound file";
+    return std::nullopt;
+  }
+  CompoundFile file;
+  file.data_ = data;
+  std::uint16_t byteOrder = u16(data, 0x1C);
+  std::uint16_t sectorShift = u16(data, 0x1E);
+  std::uint16_t miniShift = u16(data, 0x20);
+  if (byteOrder != 0xFFFE || (sectorShift != 9 && sectorShift != 12) || miniShift != 6) {
+    error = "damaged compound file header";
+    return std::nullopt;
+  }
+  file.sectorSize_ = 1u << sectorShift;
+  if (data.size() < file.sectorSize_) {
+    error = "truncated compound file";
+    return std::nullopt;
+  }
+  // Sector n starts at (n + 1) * sectorSize; a short last sector still counts, reads
+  // from it are clipped to the file.
+  file.sectorCount_ = static_cast<std::uint32_t>(
+      std::min<std::size_t>((data.size() - 1) / file.sectorSize_, 0xFFFFFFF0u));
+  file.miniCutoff_ = u32(data, 0x38);
+  if (!file.loadFat(error) || !file.loadDirectory(u32(data, 0x30), error)) return std::nullopt;
+
+  // The mini FAT and the mini stream (held by the root entry) serve small streams.
+  std::uint32_t miniFatStart = u32(data, 0x3C);
+  std::uint32_t miniFatSectors = u32(data, 0x40);
+  if (miniFatSectors > 0 && miniFatStart != kEndOfChain) {
+    if (miniFatSectors > file.sectorCount_) {
+      error = "damaged mini FAT";
+      return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!file.readChain(miniFatStart, std::uint64_t{miniFatSectors} * file.sectorSize_, bytes, error))
+      return std::nullopt;
+    file.miniFat_.resize(bytes.size() / 4);
+    for (std::size_t i = 0; i < file.miniFat_.size(); ++i) file.miniFat_[i] = u32(bytes, i * 4);
+  }
+  const Entry& root = file.entries_[0];
+  if (root.size > 0 && root.startSector != kEndOfChain) {
+    if (!file.readChain(root.startSector, root.size, file.miniStream_, error)) return std::nullopt;
+  }
+  return file;
+}
+
+std::span<const std::uint8_t> CompoundFile::sector(std::uint32_t number) const {
+  std::size_t start = (std::size_t{number} + 1) * sectorSize_;
+  if (number >= sectorCount_ || start >= data_.size()) return {};
+  return data_.subspan(start, std::min<std::size_t>(sectorSize_, data_.size() - start));
+}
+
+bool CompoundFile::loadFat(std::string& error) {
+  std::uint32_t fatSectors = u32(data_, 0x2C);
+  if (fatSectors > sectorCount_) {
+    error = "damaged FAT";
+    return false;
+  }
+  std::vector<std::uint32_t> fatSectorNumbers;
+  for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectorNumbers.size() < fatSectors; ++i) {
+    fatSectorNumbers.push_back(u32(data_, 0x4C + i * 4));
+  }
+  // Further FAT sector numbers live in the DIFAT chain; the last slot of each DIFAT
+  // sector names the next one.
+  std::uint32_t difat = u32(data_, 0x44);
+  std::uint32_t difatLeft = u32(data_, 0x48);
+  const std::size_t perSector = sectorSize_ / 4 - 1;
+  std::uint32_t visited = 0;
+  while (fatSectorNumbers.size() < fatSectors) {
+    if (difat == kEndOfChain || difat == kFreeSector || difatLeft == 0 || ++visited > sectorCount_) {
+      error = "damaged DIFAT";
+      return false;
+    }
+    std::span<const std::uint8_t> bytes = sector(difat);
+    if (bytes.size() < sectorSize_) {
+      error = "DIFAT sector out of range";
+      return false;
+    }
+    for (std::size_t i = 0; i < perSector && fatSectorNumbers.size() < fatSectors; ++i)
+      fatSectorNumbers.push_back(u32(bytes, i * 4));
+    difat = u32(bytes, perSector * 4);
+    --difatLeft;
+  }
+  fat_.reserve(fatSectorNumbers.size() * (sectorSize_ / 4));
+  for (std::uint32_t number : fatSectorNumbers) {
+    std::span<const std::uint8_t> bytes = sector(number);
+    if (bytes.empty()) {
+      error = "FAT sector out of range";
+      return false;
+    }
+    // A short final sector is padded with free entries.
+    for (std::size_t i = 0; i < sectorSize_ / 4; ++i)
+      fat_.push_back(i * 4 + 4 <= bytes.size() ? u32(bytes, i * 4) : kFreeSector);
+  }
+  return true;
+}
+
+bool CompoundFile::readChain(std::uint32_t start, std::uint64_t size, std::vector<std::uint8_t>& out,
+                             std::string& error) const {
+  out.clear();
+  if (size > data_.size()) {
+    error = "stream larger than the file";
+    return false;
+  }
+  out.reserve(static_cast<std::size_t>(size));
+  std::uint32_t current = start;
+  std::uint32_t steps = 0;
+  while (out.size() < size) {
+    // A chain can never hold more sectors than the file; more steps means a loop.
+    if (current >= fat_.size() || current >= sectorCount_ || ++steps > sectorCount_) {
+      error = current == kEndOfChain ? "stream chain ends early" : "damaged sector chain";
+      return false;
+    }
+    std::span<const std::uint8_t> bytes = sector(current);
+    std::size_t take = std::min<std::uint64_t>(bytes.size(), size - out.size());
+    if (take < std::min<std::uint64_t>(sectorSize_, size - out.size())) {
+      error = "truncated compound file";
+      return false;
+    }
+    out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+    current = fat_[current];
+  }
+  return true;
+}
+
+bool CompoundFile::readMiniChain(std::uint32_t start, std::uint64_t size,
+                                 std::vector<std::uint8_t>& out, std::string& error) const {
+  out.clear();
+  if (size > miniStream_.size()) {
+    error = "small stream larger than the mini stream";
+    return false;
+  }
+  out.reserve(static_cast<std::size_t>(size));
+  std::uint32_t current = start;
+  std::size_t steps = 0;
+  const std::size_t miniSectors = miniStream_.size() / kMiniSectorSize + 1;
+  while (out.size() < size) {
+    std::size_t offset = std::size_t{current} * kMiniSectorSize;
+    if (current >= miniFat_.size() || offset >= miniStream_.size() || ++steps > miniSectors) {
+      error = "damaged mini sector chain";
+      return false;
+    }
+    std::size_t take = std::min<std::uint64_t>(
+        {std::uint64_t{kMiniSectorSize}, size - out.size(), miniStream_.size() - offset});
+    out.insert(out.end(), miniStream_.begin() + static_cast<std::ptrdiff_t>(offset),
+               miniStream_.begin() + static_cast<std::ptrdiff_t>(offset + take));
+    if (take < kMiniSectorSize && out.size() < size) {
+      error = "truncated mini stream";
+      return false;
+    }
+    current = miniFat_[current];
+  }
+  return true;
+}
+
+bool CompoundFile::loadDirectory(std::uint32_t firstSector, std::string& error) {
+  // The directory's length is not stored for 512-byte sectors: follow the chain to its end.
+  std::uint32_t current = firstSector;
+  std::uint32_t steps = 0;
+  while (current != kEndOfChain) {
+    if (current >= fat_.size() || ++steps > sectorCount_ || entries_.size() >= kMaxEntries) {
+      error = "damaged directory chain";
+      return false;
+    }
+    std::span<const std::uint8_t> bytes = sector(current);
+    if (bytes.size() < sectorSize_) {
+      error = "directory sector out of range";
+      return false;
+    }
+    for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
+      Entry entry;
+      std::size_t nameBytes = std::min<std::size_t>(u16(bytes, at + 0x40), 64);
+      for (std::size_t i = 0; i + 1 < nameBytes; i += 2) {
+        char16_t c = static_cast<char16_t>(u16(bytes, at + i));
+        if (c == 0) break;
+        entry.name.push_back(c);
+      }
+      entry.type = bytes[at + 0x42];
+      entry.left = u32(bytes, at + 0x44);
+      entry.right = u32(bytes, at + 0x48);
+      entry.child = u32(bytes, at + 0x4C);
+      entry.startSector = u32(bytes, at + 0x74);
+      // Version 3 files may leave garbage in the high half of the size.
+      entry.size = sectorSize_ == 512 ? u32(bytes, at + 0x78)
+                                      : (u32(bytes, at + 0x78) | (std::uint64_t{u32(bytes, at + 0x7C)} << 32));
+      entries_.push_back(std::move(entry));
+    }
+    current = fat_[current];
+  }
+  if (entries_.empty() || entries_[0].type != 5) {
+    error = "compound file without a root entry";
+    return false;
+  }
+  return true;
+}
+
+const CompoundFile::Entry* CompoundFile::findRootEntry(std::string_view name) const {
+  // Children of the root form a red-black tree through left/right; walk it iteratively
+  // and never visit an entry twice, so damaged links cannot loop.
+  std::vector<bool> visited(entries_.size(), false);
+  std::vector<std::uint32_t> pending = {entries_[0].child};
+  while (!pending.empty()) {
+    std::uint32_t index = pending.back();
+    pending.pop_back();
+    if (index == kNoStream || index >= entries_.size() || visited[index]) continue;
+    visited[index] = true;
+    const Entry& entry = entries_[index];
+    if (entry.name.size() == name.size()) {
+      bool same = true;
+      for (std::size_t i = 0; i < name.size() && same; ++i)
+        same = foldAscii(entry.name[i]) == foldAscii(static_cast<char16_t>(static_cast<unsigned char>(name[i])));
+      if (same && (entry.type == 1 || entry.type == 2)) return &entry;
+    }
+    pending.push_back(entry.left);
+    pending.push_back(entry.right);
+  }
+  return nullptr;
+}
+
+bool CompoundFile::hasRootEntry(std::string_view name) const { return findRootEntry(name) != nullptr; }
+
+bool CompoundFile::readRootStream(std::string_view name, std::vector<std::uint8_t>& content,
+                                  std::string& error) const {
+  const Entry* entry = findRootEntry(name);
+  if (entry == nullptr || entry->type != 2) {
+    error = "no stream " + std::string(name);
+    return false;
+  }
+  if (entry->size == 0) {
+    content.clear();
+    return true;
+  }
+  if (entry->size < miniCutoff_) return readMiniChain(entry->startSector, entry->size, content, error);
+  return readChain(entry->startSector, entry->size, content, error);
+}
+
+}  // namespace tessaly
