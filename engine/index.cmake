@@ -15,3 +15,7 @@ tessaly_add_test(searchwalk_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/searchwalk_
                  LIBS tessaly_engine_index)
 tessaly_add_test(resultfile_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resultfile_test.cpp
                  LIBS tessaly_engine_index)
+tessaly_add_test(buildindex_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/buildindex_test.cpp
+                 LIBS tessaly_engine_index)
+tessaly_add_test(search_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/search_test.cpp
+                 LIBS tessaly_engine_index)

@@ -1,0 +1,221 @@
+// Tests of index building: which documents get records, what the files hold after one
+// and after two builds, the profile lookup and the failure report.
+#include "engine/buildindex.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/bigram.h"
+#include "engine/index_test_support.h"
+#include "engine/indexfiles.h"
+#include "engine/profile.h"
+#include "textextract/textextract.h"
+
+namespace tessaly {
+namespace {
+
+using testing::IndexScratch;
+using testing::readBytes;
+
+const std::string kDocs = TESSALY_SOURCE_DIR "/engine/testdata/index/";
+
+DocumentListEntry entry(const std::string& link, const IndexScratch& scratch) {
+  return DocumentListEntry{"", "", link, scratch.file("convert.html")};
+}
+
+uint32_t le32At(const std::string& bytes, std::size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// One entry of each of ".inh" and ".idx", decoded.
+struct IndexEntry {
+  uint32_t inhIdx, inhVec, inhRecord;
+  uint32_t idxOffset, count, recordOffset;
+};
+
+// Decodes the ".inh" and ".idx" files of base, checking that they describe the same
+// entries and that every ".vec" position follows from the earlier counts.
+std::vector<IndexEntry> decodeIndex(const std::string& base) {
+  const std::string inh = readBytes(base + ".inh");
+  const std::string idx = readBytes(base + ".idx");
+  EXPECT_EQ(inh.size() % 12, 0u);
+  std::vector<IndexEntry> entries;
+  std::size_t p = 0;
+  uint32_t vecPosition = 0;
+  for (std::size_t i = 0; i * 12 < inh.size(); ++i) {
+    IndexEntry e{le32At(inh, i * 12), le32At(inh, i * 12 + 4), le32At(inh, i * 12 + 8),
+                 static_cast<uint32_t>(p), le32At(idx, p), le32At(idx, p + 4)};
+    EXPECT_EQ(e.inhIdx, e.idxOffset);
+    EXPECT_EQ(e.inhVec, vecPosition);
+    EXPECT_EQ(e.inhRecord, e.recordOffset);
+    p += 8 + 2 * e.count;
+    vecPosition += 4 * e.count;
+    entries.push_back(e);
+  }
+  EXPECT_EQ(p, idx.size());
+  EXPECT_EQ(vecPosition, readBytes(base + ".vec").size());
+  return entries;
+}
+
+std::vector<std::string> storedPaths(const std::string& base) {
+  std::vector<std::string> paths;
+  for (const IndexEntry& e : decodeIndex(base)) {
+    auto record = readIndexRecord(base, e.recordOffset);
+    paths.push_back(record ? record->path : "<unreadable>");
+  }
+  return paths;
+}
+
+TEST(BuildIndex, EmptyListCreatesTheFiveFilesAndNoWdi) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  BuildIndexReport report;
+  EXPECT_EQ(buildIndex(scratch.folder(), base, {}, report), 0);
+  EXPECT_TRUE(report.filesOpened);
+  EXPECT_EQ(report.recordsWritten, 0);
+  for (const char* extension : {"", ".inh", ".idx", ".wdx", ".vec"}) {
+    SCOPED_TRACE(extension);
+    EXPECT_TRUE(std::filesystem::exists(base + extension));
+    EXPECT_EQ(std::filesystem::file_size(base + extension), 0u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(base + ".wdi"));
+}
+
+TEST(BuildIndex, WritesOneRecordPerDocumentWithSentences) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  const DocumentList documents = {
+      entry(kDocs + "garten.txt", scratch),   entry(kDocs + "picture.gif", scratch),
+      entry(kDocs + "travel.txt", scratch),   entry(kDocs + "missing.txt", scratch),
+      entry(kDocs + "nopairs.txt", scratch),
+  };
+  BuildIndexReport report;
+  buildIndex(scratch.folder(), base, documents, report);
+  EXPECT_EQ(report.recordsWritten, 3);
+  EXPECT_FALSE(report.writeFailed);
+  EXPECT_EQ(storedPaths(base), (std::vector<std::string>{kDocs + "garten.txt",
+                                                         kDocs + "travel.txt",
+                                                         kDocs + "nopairs.txt"}));
+  const std::vector<IndexEntry> entries = decodeIndex(base);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_GT(entries[0].count, 0u);
+  EXPECT_EQ(entries[2].count, 0u);  // sentences but no letter pair: an empty slot list
+
+  auto german = readIndexRecord(base, entries[0].recordOffset);
+  auto english = readIndexRecord(base, entries[1].recordOffset);
+  ASSERT_TRUE(german && english);
+  EXPECT_EQ(german->language, 0);
+  EXPECT_EQ(english->language, 1);
+  ASSERT_NE(german->firstSentence, nullptr);
+  EXPECT_NE(readBytes(kDocs + "garten.txt").find(german->firstSentence->text), std::string::npos);
+}
+
+// The stored weights are the document's vector reduced by the primary profile, for an
+// English document too.
+TEST(BuildIndex, StoresTheVectorReducedByThePrimaryProfile) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  buildIndex(scratch.folder(), base, {entry(kDocs + "travel.txt", scratch)});
+
+  DocumentRecord expected(kDocs + "travel.txt");
+  ASSERT_EQ(textExtract(expected, scratch.folder(), scratch.file("x.html"), ExtensionTable::Finder),
+            1);
+  countBigrams(expected);
+  normalizeVectors(expected);
+  subtractProfile(expected, builtinPrimaryProfile());
+  std::string expectedIdx = testing::le32(0) + testing::le32(0);
+  std::string expectedVec;
+  int32_t count = 0;
+  for (int slot = 0; slot < kBigramSlots; ++slot) {
+    if (expected.vector[slot] > 0) {
+      ++count;
+      expectedIdx += testing::le16(static_cast<uint16_t>(slot));
+      expectedVec += testing::le32(expected.vector[slot]);
+    }
+  }
+  expectedIdx.replace(0, 4, testing::le32(count));
+  EXPECT_EQ(readBytes(base + ".idx"), expectedIdx);
+  EXPECT_EQ(readBytes(base + ".vec"), expectedVec);
+}
+
+TEST(BuildIndex, TwoBuildsAppendInCallOrder) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  buildIndex(scratch.folder(), base, {entry(kDocs + "garten.txt", scratch)});
+  const std::string firstVec = readBytes(base + ".vec");
+  buildIndex(scratch.folder(), base,
+             {entry(kDocs + "travel.txt", scratch), entry(kDocs + "brot.txt", scratch)});
+  EXPECT_EQ(storedPaths(base), (std::vector<std::string>{kDocs + "garten.txt",
+                                                         kDocs + "travel.txt",
+                                                         kDocs + "brot.txt"}));
+  EXPECT_EQ(readBytes(base + ".vec").substr(0, firstVec.size()), firstVec);
+}
+
+TEST(BuildIndex, KeepsQuotedLinksAndCutsLongIds) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  DocumentListEntry quoted = entry("\"" + kDocs + "brot.txt\"", scratch);
+  quoted.id = "an-identifier-of-thirty-characters";
+  buildIndex(scratch.folder(), base, {quoted});
+  auto record = readIndexRecord(base, 0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->path, "\"" + kDocs + "brot.txt\"");
+  EXPECT_EQ(record->idText(), "an-identifier-of-thirty");
+}
+
+int64_t storedWeightSum(const std::string& base) {
+  const std::string vec = readBytes(base + ".vec");
+  int64_t sum = 0;
+  for (std::size_t at = 0; at + 4 <= vec.size(); at += 4) {
+    sum += static_cast<int32_t>(le32At(vec, at));
+  }
+  return sum;
+}
+
+TEST(BuildIndex, UsesTheProfileFileOfTheProgramFolder) {
+  IndexScratch scratch;
+  std::filesystem::create_directories(scratch.file("prog"));
+  LanguageProfile empty;  // all weights 0: subtracting it only drops weights of 0 and 1
+  ASSERT_EQ(writeProfileFile(scratch.file("tessaly.de"), empty), 1);
+  const DocumentList documents = {entry(kDocs + "garten.txt", scratch)};
+
+  // With and without a trailing separator the folder is the scratch folder itself or
+  // its "prog" sub-folder, which holds no profile.
+  buildIndex(scratch.folder(), scratch.file("withFile"), documents);
+  buildIndex(scratch.file("prog"), scratch.file("withoutSeparator"), documents);
+  buildIndex(scratch.file("prog") + "/", scratch.file("builtin"), documents);
+  EXPECT_GT(storedWeightSum(scratch.file("withFile")), 990000);
+  EXPECT_EQ(storedWeightSum(scratch.file("withoutSeparator")),
+            storedWeightSum(scratch.file("withFile")));
+  EXPECT_LT(storedWeightSum(scratch.file("builtin")), 900000);
+}
+
+TEST(BuildIndex, ReportsIndexFilesThatCannotBeOpened) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("no-such-folder/db");
+  BuildIndexReport report;
+  report.recordsWritten = 5;
+  EXPECT_EQ(buildIndex(scratch.folder(), base, {entry(kDocs + "garten.txt", scratch)}, report), 0);
+  EXPECT_FALSE(report.filesOpened);
+  EXPECT_EQ(report.recordsWritten, 0);
+}
+
+TEST(ProfileFilePath, CutsAfterTheLastSeparator) {
+  const struct {
+    const char* folder;
+    const char* path;
+  } cases[] = {{"/opt/prog/", "/opt/prog/tessaly.de"},
+               {"/opt/prog", "/opt/tessaly.de"},
+               {"prog", "tessaly.de"},
+               {"", "tessaly.de"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(profileFilePath(c.folder), c.path);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly
