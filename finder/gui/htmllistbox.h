@@ -1,0 +1,86 @@
+// HtmlListBox: a list whose items are HTML fragments, shown in a web view that loads
+// page resource 205. It keeps the item count and the selection and turns the page's
+// mouse events into notifications to its parent; the parent styles items and unfolds
+// their details through setItemClass and callItemFunction.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+#include "finder/gui/hlnotify.h"
+
+class QWebEngineView;
+class QWebChannel;
+
+namespace tessaly {
+
+class ListBridge;
+
+// Every operation runs on the GUI thread. Page changes (items, classes, expand and
+// collapse) go to the page in call order; notifications are sent synchronously.
+class HtmlListBox : public QWidget {
+ public:
+  // The parent's answer to a notification; it matters for kHlnSelChanging (non-zero
+  // refuses the change) and kHlnClick (non-zero keeps the click from selecting).
+  using NotifyHandler = std::function<int(const HlNotify&)>;
+  // Opens the address of a link clicked in the page.
+  using LinkOpener = std::function<void(const QUrl&)>;
+
+  HtmlListBox(int controlId, QWidget* parent);
+  ~HtmlListBox() override;
+
+  int controlId() const { return controlId_; }
+  void setNotifyHandler(NotifyHandler handler) { notify_ = std::move(handler); }
+  void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+
+  // Loads page resource `resourceNumber`; kHlnReady follows when it has loaded. False
+  // when there is no such page.
+  bool Attach(int resourceNumber);
+  // True once the page has reported ready (kHlnReady was sent).
+  bool isReady() const { return ready_; }
+
+  // Appends an item around `html` and sends kHlnItemAdded; gives its position, or -1
+  // while the page is not ready.
+  int AddString(const QString& html);
+  // Removes all items; the selection becomes -1. No notification.
+  void ResetContent();
+  int GetCount() const { return count_; }
+  // The selected position, -1 for none.
+  int GetCurSel() const { return selection_; }
+  // Selects `select` (-1 for none) after asking the parent with kHlnSelChanging, then
+  // sends kHlnSelChanged, also when the position does not change. Gives the previous
+  // selection; a refused or out-of-range request changes nothing and gives -1.
+  int SetCurSel(int select);
+
+  // Sets the class name of item `index` (ITEMSEL, ITEMNORMAL, ITEMUP, ITEMOVER).
+  void setItemClass(int index, const QString& className);
+  // Calls the page function stored on the document (OnItemExpanding or
+  // OnItemCollapsing) with item `index`.
+  void callItemFunction(const QString& name, int index);
+
+  // Runs `script` in the page after every change sent before it; `done` gets its
+  // result. For tests and the screenshot.
+  void evaluate(const QString& script, std::function<void(const QVariant&)> done);
+  QWebEngineView* view() const { return view_; }
+
+  // The page's window.external calls (see ListBridge).
+  void externalCall(const QString& method, const QString& index);
+
+ private:
+  int sendNotify(int code, int oldIndex, int newIndex);
+  void runInPage(const QString& script);
+
+  int controlId_;
+  QWebEngineView* view_;
+  QWebChannel* channel_;
+  ListBridge* bridge_;
+  NotifyHandler notify_;
+  LinkOpener openLink_;
+  bool ready_ = false;
+  int count_ = 0;
+  int selection_ = -1;
+};
+
+}  // namespace tessaly
