@@ -10,6 +10,7 @@ build nor the tests need LibreOffice. Source format, blocks separated by blank l
   =align justify|left   alignment of the following body paragraphs
   =columns / =end  two-column section
   =pagebreak       the next paragraph starts a new page
+  =page a5         A5 pages instead of A4
   anything else    a body paragraph; "~" marks a soft hyphen (a possible line break)
 """
 import html
@@ -51,13 +52,20 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 </office:styles>
 <office:automatic-styles>
  <style:page-layout style:name="pm1">
-  <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"
-   fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2.5cm" fo:margin-right="2.5cm"/>
+  <style:page-layout-properties fo:page-width="PAGEWIDTH" fo:page-height="PAGEHEIGHT"
+   fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2cm" fo:margin-right="2cm"/>
   <style:header-style><style:header-footer-properties fo:min-height="0cm" fo:margin-bottom="0.6cm"/></style:header-style>
   <style:footer-style><style:header-footer-properties fo:min-height="0cm" fo:margin-top="0.6cm"/></style:footer-style>
  </style:page-layout>
  <style:style style:name="Columns" style:family="section">
   <style:section-properties><style:columns fo:column-count="2" fo:column-gap="0.8cm"/></style:section-properties>
+ </style:style>
+ <style:style style:name="Table" style:family="table">
+  <style:table-properties style:width="16cm" fo:margin-bottom="0.3cm" table:align="left"
+   xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"/>
+ </style:style>
+ <style:style style:name="TableCell" style:family="table-cell">
+  <style:table-cell-properties fo:padding="0.1cm" fo:border="0.5pt solid #000000"/>
  </style:style>
  <style:style style:name="BreakLeft" style:family="paragraph" style:parent-style-name="BodyLeft">
   <style:paragraph-properties fo:break-before="page"/>
@@ -93,6 +101,7 @@ def blocks(path):
 
 def make_fodt(source):
     header = footer = None
+    page = ("21cm", "29.7cm")
     align = "Left"
     body = []
     page_break = False
@@ -101,12 +110,12 @@ def make_fodt(source):
     def flush_table():
         if not rows:
             return
-        body.append('<table:table table:name="Tabelle%d">' % len(body))
+        body.append('<table:table table:name="Tabelle%d" table:style-name="Table">' % len(body))
         body.append('<table:table-column table:number-columns-repeated="%d"/>' % len(rows[0]))
         for row in rows:
             body.append("<table:table-row>")
             for cell in row:
-                body.append('<table:table-cell office:value-type="string"><text:p text:style-name="Cell">%s</text:p></table:table-cell>' % text_of(cell))
+                body.append('<table:table-cell table:style-name="TableCell" office:value-type="string"><text:p text:style-name="Cell">%s</text:p></table:table-cell>' % text_of(cell))
             body.append("</table:table-row>")
         body.append("</table:table>")
         rows.clear()
@@ -127,6 +136,8 @@ def make_fodt(source):
                 body.append('<text:section text:style-name="Columns" text:name="Spalten">')
             elif line == "=end":
                 body.append("</text:section>")
+            elif line == "=page a5":
+                page = ("14.8cm", "21cm")
             elif line == "=pagebreak":
                 page_break = True
             elif line.startswith("# "):
@@ -149,7 +160,8 @@ def make_fodt(source):
     if footer:
         master.append('<style:footer><text:p>%s <text:page-number text:select-page="current">1</text:page-number></text:p></style:footer>' % text_of(footer))
     master.append("</style:master-page></office:master-styles>")
-    return (HEAD + "".join(master) + "<office:body><office:text>\n" + "\n".join(body) +
+    head = HEAD.replace("PAGEWIDTH", page[0]).replace("PAGEHEIGHT", page[1])
+    return (head + "".join(master) + "<office:body><office:text>\n" + "\n".join(body) +
             "\n</office:text></office:body></office:document>\n")
 
 

@@ -1,0 +1,7 @@
+// tescvpdf INPUT OUTPUT: converts a PDF document into HTML paragraphs.
+#include "converters/common/convertermain.h"
+#include "converters/pdf/pdfconvert.h"
+
+int main(int argc, char** argv) {
+  return tessaly::runConverter(argc, argv, "tescvpdf", tessaly::convertPdfFile);
+}
