@@ -19,3 +19,11 @@ tessaly_add_test(buildindex_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/buildindex_
                  LIBS tessaly_engine_index)
 tessaly_add_test(search_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/search_test.cpp
                  LIBS tessaly_engine_index)
+tessaly_add_test(search_concurrency_test
+                 SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/search_concurrency_test.cpp
+                 LIBS tessaly_engine_index)
+
+tessaly_add_fuzzer(index_record_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/index_record_fuzz.cpp
+                   LIBS tessaly_engine_index)
+tessaly_add_fuzzer(find_similar_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/find_similar_fuzz.cpp
+                   LIBS tessaly_engine_index)

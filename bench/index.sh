@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Index benchmark: build throughput beside a bare byte-pair pass and beside recollindex
+# on the same generated corpus, peak memory of a build at two corpus sizes, and search
+# time beside reading the index's ".idx" and ".vec" once. Prints the ratios.
+#   bench/index.sh [DOCS [MEGABYTES [SEARCH_DOCS]]]   defaults: 20000 200 100000
+# BUILD_DIR selects the build folder (default build-bench); SKIP_RECOLL=1 leaves out the
+# recollindex run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+docs=${1:-20000}
+megabytes=${2:-200}
+searchDocs=${3:-100000}
+buildDir=${BUILD_DIR:-build-bench}
+
+if [ ! -x "$buildDir/bench/tessaly-index-bench" ]; then
+  cmake -S . -B "$buildDir" -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_GUI=OFF >/dev/null
+  cmake --build "$buildDir" -j2 --target tessaly-index-bench >/dev/null
+fi
+bench=$PWD/$buildDir/bench/tessaly-index-bench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-index-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/prog" "$work/db"
+field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+
+echo "== corpus: $docs documents, $megabytes MB (from samples/)"
+"$bench" corpus samples "$work/corpus" "$docs" "$megabytes"
+"$bench" pairs "$work/corpus" >/dev/null  # warm the page cache for every contender
+
+echo "== build throughput"
+pairsOut=$("$bench" pairs "$work/corpus")
+buildOut=$("$bench" build "$work/prog/" "$work/db/full" "$work/corpus")
+bytes=$(echo "$buildOut" | field bytes)
+pairsSeconds=$(echo "$pairsOut" | field seconds)
+buildSeconds=$(echo "$buildOut" | field seconds)
+echo "byte-pair pass:  ${pairsSeconds} s"
+echo "buildIndex:      ${buildSeconds} s ($(echo "$buildOut" | field records) records)"
+echo "buildIndex MB/s: $(awk -v b="$bytes" -v s="$buildSeconds" 'BEGIN { printf "%.1f", b / s / 1e6 }')"
+echo "RATIO build time / byte-pair pass: $(ratio "$buildSeconds" "$pairsSeconds")"
+
+if [ "${SKIP_RECOLL:-0}" != 1 ]; then
+  if ! command -v recollindex >/dev/null; then
+    echo "installing recoll" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends recoll >/dev/null
+  fi
+  mkdir -p "$work/recoll"
+  printf 'topdirs = %s\nloglevel = 1\n' "$work/corpus" >"$work/recoll/recoll.conf"
+  start=$(date +%s.%N)
+  recollindex -c "$work/recoll" -z >/dev/null 2>&1
+  recollSeconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }')
+  echo "recollindex:     ${recollSeconds} s"
+  echo "RATIO buildIndex throughput / recollindex throughput (target >= 3): $(ratio "$recollSeconds" "$buildSeconds")"
+fi
+
+echo "== peak memory of a build at two corpus sizes"
+mkdir -p "$work/half"
+folders=$(ls "$work/corpus" | sort | head -n $(( ($(ls "$work/corpus" | wc -l) + 1) / 2 )))
+for f in $folders; do ln -s "$work/corpus/$f" "$work/half/$f"; done
+halfOut=$("$bench" build "$work/prog/" "$work/db/half" "$work/half")
+halfKb=$(echo "$halfOut" | field peak_kb)
+fullKb=$(echo "$buildOut" | field peak_kb)
+echo "peak kB with $(echo "$halfOut" | field documents) documents: $halfKb"
+echo "peak kB with $(echo "$buildOut" | field documents) documents: $fullKb"
+echo "RATIO peak memory full / half (target ~1): $(ratio "$fullKb" "$halfKb")"
+rm -rf "$work/half" "$work/db/half"*
+
+echo "== search at $searchDocs documents"
+rm -rf "$work/corpus" "$work/db/full"*
+"$bench" corpus samples "$work/search" "$searchDocs" $(( searchDocs / 1000 )) >/dev/null
+"$bench" build "$work/prog/" "$work/db/search" "$work/search" | sed 's/^/build: /'
+reference=$(ls "$work/search/f0" | head -n 1)
+"$bench" read "$work/db/search" 1 >/dev/null  # warm the page cache
+readOut=$("$bench" read "$work/db/search" 5)
+searchOut=$("$bench" search "$work/prog/" "$work/db/search" "$work/search/f0/$reference" "$work/RankOutput.xml" 5)
+echo "read .idx + .vec once: $(echo "$readOut" | field seconds) s ($(echo "$readOut" | field bytes) bytes)"
+echo "one search:            $(echo "$searchOut" | field seconds) s ($(echo "$searchOut" | field hits) hits written)"
+echo "RATIO search / read (target <= 2): $(ratio "$(echo "$searchOut" | field seconds)" "$(echo "$readOut" | field seconds)")"

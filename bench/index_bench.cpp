@@ -1,0 +1,233 @@
+// Benchmark program for index building and the similarity search. The script
+// bench/index.sh runs its commands beside their baselines and prints the ratios.
+//   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all) from
+//                                      the sample texts, 1000 per sub-folder
+//   build PROGRAM BASE CORPUS          buildIndex per sub-folder, as the finder does
+//   pairs CORPUS                       baseline: read every file and count byte pairs
+//   search PROGRAM BASE REFERENCE OUT N  the finder's search sequence N times
+//   read BASE                          baseline: read ".idx" and ".vec" once
+// Every timed command prints "seconds=<s>" and what it processed; "build" also prints
+// the peak resident memory of the process.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/buildindex.h"
+#include "engine/search.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Peak resident set of this process in kB, from the kernel's status file.
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// Sentences of every sample text (split after ". ", "! ", "? " and at line ends).
+std::vector<std::string> sampleSentences(const fs::path& samples) {
+  std::vector<std::string> sentences;
+  for (const auto& entry : fs::recursive_directory_iterator(samples)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
+    const std::string text = readFile(entry.path());
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\n' || c == '\r') {
+        if (!current.empty()) sentences.push_back(current);
+        current.clear();
+        continue;
+      }
+      current.push_back(c);
+      if ((c == '.' || c == '!' || c == '?') && i + 1 < text.size() && text[i + 1] == ' ') {
+        sentences.push_back(current);
+        current.clear();
+        ++i;
+      }
+    }
+    if (!current.empty()) sentences.push_back(current);
+  }
+  return sentences;
+}
+
+int corpus(const fs::path& samples, const fs::path& out, long documents, long megabytes) {
+  const std::vector<std::string> sentences = sampleSentences(samples);
+  if (sentences.empty()) {
+    std::cerr << "no sample sentences under " << samples << "\n";
+    return 1;
+  }
+  const std::size_t documentSize = static_cast<std::size_t>(megabytes * 1000000 / documents);
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
+  long long total = 0;
+  for (long d = 0; d < documents; ++d) {
+    const fs::path folder = out / ("f" + std::to_string(d / 1000));
+    if (d % 1000 == 0) fs::create_directories(folder);
+    std::string text;
+    // A document is a run of sentences from one neighbourhood of the pool, so it keeps
+    // one language and topic, with a few strangers mixed in.
+    std::size_t at = pick(random);
+    while (text.size() < documentSize) {
+      at = (random() % 8 == 0) ? pick(random) : (at + 1) % sentences.size();
+      text += sentences[at];
+      text += (random() % 5 == 0) ? "\n\n" : " ";
+    }
+    std::ofstream(folder / ("doc" + std::to_string(d) + ".txt"), std::ios::binary) << text;
+    total += static_cast<long long>(text.size());
+  }
+  std::cout << "documents=" << documents << " bytes=" << total << "\n";
+  return 0;
+}
+
+std::vector<fs::path> sortedEntries(const fs::path& folder, bool folders) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (folders ? entry.is_directory() : entry.is_regular_file()) entries.push_back(entry.path());
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+int build(const std::string& programFolder, const std::string& base, const fs::path& corpusDir) {
+  const auto start = Clock::now();
+  long documents = 0;
+  long records = 0;
+  long long bytes = 0;
+  const std::string scratch = base + ".convert.html";
+  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
+    tessaly::DocumentList list;
+    for (const fs::path& file : sortedEntries(folder, false)) {
+      list.push_back({"", "", file.string(), scratch});
+      bytes += static_cast<long long>(fs::file_size(file));
+    }
+    tessaly::BuildIndexReport report;
+    tessaly::buildIndex(programFolder, base, list, report);
+    if (!report.filesOpened || report.writeFailed) {
+      std::cerr << "cannot write the index at " << base << "\n";
+      return 1;
+    }
+    documents += static_cast<long>(list.size());
+    records += report.recordsWritten;
+  }
+  std::cout << "seconds=" << secondsSince(start) << " documents=" << documents
+            << " records=" << records << " bytes=" << bytes << " peak_kb=" << peakResidentKb()
+            << "\n";
+  return 0;
+}
+
+int pairs(const fs::path& corpusDir) {
+  const auto start = Clock::now();
+  std::vector<uint32_t> counts(65536, 0);
+  long long bytes = 0;
+  std::vector<char> buffer(1 << 16);
+  for (const auto& entry : fs::recursive_directory_iterator(corpusDir)) {
+    if (!entry.is_regular_file()) continue;
+    std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+    if (file == nullptr) continue;
+    unsigned char previous = ' ';
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+      for (std::size_t i = 0; i < got; ++i) {
+        const auto c = static_cast<unsigned char>(buffer[i]);
+        ++counts[previous * 256u + c];
+        previous = c;
+      }
+      bytes += static_cast<long long>(got);
+    }
+    std::fclose(file);
+  }
+  uint64_t check = 0;
+  for (uint32_t c : counts) check += c;
+  std::cout << "seconds=" << secondsSince(start) << " bytes=" << bytes << " pairs=" << check
+            << "\n";
+  return 0;
+}
+
+int search(const std::string& programFolder, const std::string& base, const std::string& reference,
+           const std::string& out, int iterations) {
+  tessaly::setSearchProgramFolder(programFolder);
+  const auto start = Clock::now();
+  for (int i = 0; i < iterations; ++i) {
+    tessaly::initContexts();
+    tessaly::openContext(1, base);
+    tessaly::setContextIndex(1, base);
+    tessaly::loadSlotLists(1, base);
+    if (tessaly::findSimilar(1, 2, reference, out, out + ".convert.html", 0) != 1) {
+      std::cerr << "search failed\n";
+      return 1;
+    }
+    tessaly::releaseContexts(1);
+  }
+  const std::string result = readFile(out);
+  long hits = 0;
+  for (std::size_t at = result.find("<document>"); at != std::string::npos;
+       at = result.find("<document>", at + 1)) {
+    ++hits;
+  }
+  std::cout << "seconds=" << secondsSince(start) / iterations << " hits=" << hits << "\n";
+  return 0;
+}
+
+int readBaseline(const std::string& base, int iterations) {
+  const auto start = Clock::now();
+  long long bytes = 0;
+  std::vector<char> buffer(1 << 16);
+  for (int i = 0; i < iterations; ++i) {
+    for (const char* extension : {".idx", ".vec"}) {
+      std::FILE* file = std::fopen((base + extension).c_str(), "rb");
+      if (file == nullptr) return 1;
+      std::vector<char> whole;
+      std::size_t got = 0;
+      while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        whole.insert(whole.end(), buffer.data(), buffer.data() + got);
+      }
+      bytes += static_cast<long long>(whole.size());
+      std::fclose(file);
+    }
+  }
+  std::cout << "seconds=" << secondsSince(start) / iterations << " bytes=" << bytes / iterations
+            << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 5 && args[0] == "corpus") {
+    return corpus(args[1], args[2], std::stol(args[3]), std::stol(args[4]));
+  }
+  if (args.size() == 4 && args[0] == "build") return build(args[1], args[2], args[3]);
+  if (args.size() == 2 && args[0] == "pairs") return pairs(args[1]);
+  if (args.size() == 6 && args[0] == "search") {
+    return search(args[1], args[2], args[3], args[4], std::stoi(args[5]));
+  }
+  if (args.size() == 3 && args[0] == "read") return readBaseline(args[1], std::stoi(args[2]));
+  std::cerr << "usage: tessaly-index-bench corpus|build|pairs|search|read ... (see source)\n";
+  return 2;
+}

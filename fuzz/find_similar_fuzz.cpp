@@ -1,0 +1,84 @@
+// Fuzz target: damaged index files searched the way the finder searches them. The input
+// is split into ".idx", ".vec" and the record file: two little-endian uint16 lengths
+// give the sizes of the first two parts, the rest is the record file. The reference
+// document is a fixed German text. Every result file must be complete.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "engine/search.h"
+
+namespace {
+
+struct Scratch {
+  std::filesystem::path folder;
+  std::string base;
+  std::string reference;
+  std::string result;
+  std::string converter;
+
+  Scratch() {
+    folder = std::filesystem::temp_directory_path() /
+             ("find_similar_fuzz-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    base = (folder / "db").string();
+    reference = (folder / "reference.txt").string();
+    result = (folder / "RankOutput.xml").string();
+    converter = (folder / "test.html").string();
+    std::ofstream(reference, std::ios::binary)
+        << "Der Garten braucht im Herbst besonders viel Pflege und Aufmerksamkeit. Die "
+           "Blaetter fallen von den Baeumen und muessen regelmaessig zusammengerecht "
+           "werden. Empfindliche Pflanzen werden vor dem ersten Frost abgedeckt.\n";
+    tessaly::setSearchProgramFolder(folder.string() + "/");
+  }
+};
+
+const Scratch& scratch() {
+  static const Scratch instance;
+  return instance;
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  if (size > 0) std::fwrite(data, 1, size, file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Scratch& s = scratch();
+  if (size < 4) return 0;
+  size_t idxSize = data[0] | (data[1] << 8);
+  size_t vecSize = data[2] | (data[3] << 8);
+  data += 4;
+  size -= 4;
+  if (idxSize > size) idxSize = size;
+  if (vecSize > size - idxSize) vecSize = size - idxSize;
+  writeFile(s.base + ".idx", data, idxSize);
+  writeFile(s.base + ".vec", data + idxSize, vecSize);
+  writeFile(s.base, data + idxSize + vecSize, size - idxSize - vecSize);
+
+  tessaly::initContexts();
+  tessaly::openContext(1, s.base);
+  tessaly::setContextIndex(1, s.base);
+  tessaly::loadSlotLists(1, s.base);
+  if (tessaly::findSimilar(1, 2, s.reference, s.result, s.converter, 0) != 1) std::abort();
+  tessaly::releaseContexts(1);
+
+  std::ifstream in(s.result, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const std::string kClosing = "\n</doclist>\n";
+  if (text.size() < kClosing.size() ||
+      text.compare(text.size() - kClosing.size(), kClosing.size(), kClosing) != 0) {
+    std::abort();
+  }
+  return 0;
+}
