@@ -1,0 +1,175 @@
+// Tests of the summarizer program: golden outputs on the sample documents under the
+// usual option sets, and end-to-end runs of the built and of an installed program.
+// TESSALY_UPDATE_GOLDEN=1 rewrites the golden files from the current output (after a
+// deliberate change, e.g. new language samples behind the built-in profiles).
+#include "summarizer/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/capture.h"
+#include "summarizer/summary_test_support.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTestdata = std::string(TESSALY_SOURCE_DIR) + "/summarizer/testdata/";
+const std::string kProgram = std::string(TESSALY_BINARY_DIR) + "/summarizer/Tessaly-Preview";
+
+std::optional<std::string> noInstallRoot(const std::string&) { return std::nullopt; }
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What the program prints for arguments after the program name; documents and
+// references are named relative to the test data folder (option values included).
+ConsoleText runProgram(const std::vector<std::string>& arguments, int& exitCode) {
+  // A program folder without "tessaly.de" and converters: the built-in profiles apply.
+  std::vector<std::string> all = {kTestdata + "Tessaly-Preview"};
+  for (const std::string& argument : arguments) {
+    const bool reference = argument.rfind("-r", 0) == 0 || argument.rfind("-h", 0) == 0;
+    if (all.size() == 1) {
+      all.push_back(kTestdata + argument);
+    } else if (reference) {
+      all.push_back(argument.substr(0, 2) + kTestdata + argument.substr(2));
+    } else {
+      all.push_back(argument);
+    }
+  }
+  ConsoleText console;
+  exitCode = runSummaryProgram(all, console, noInstallRoot);
+  return console;
+}
+
+TEST(SummaryProgramGolden, SampleDocumentsUnderTheUsualOptions) {
+  struct Case {
+    const char* golden;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"de_bahnreise_defaults", {"de_bahnreise.txt"}},
+      {"en_garden_defaults", {"en_garden.htm"}},
+      {"de_wetter_defaults", {"de_wetter.xml"}},
+      {"en_library_defaults", {"en_library.txt"}},
+      {"en_garden_n2_q_o", {"en_garden.htm", "-n2", "-q", "-o"}},
+      {"de_bahnreise_n2_q_o", {"de_bahnreise.txt", "-n2", "-q", "-o"}},
+      {"en_library_p30", {"en_library.txt", "-p30"}},
+      {"de_wetter_p30_q", {"de_wetter.xml", "-P30", "-Q"}},
+      {"de_wetter_s0_d0", {"de_wetter.xml", "-s0", "-d0"}},
+      {"en_garden_s0_d0_q", {"en_garden.htm", "-s0", "-d0", "-q"}},
+      {"en_library_p20_n4_q", {"en_library.txt", "-p20", "-n4", "-q"}},
+      {"en_library_reference_r", {"en_library.txt", "-ren_reference.txt"}},
+      // Against a separate reference, percentages may well be negative.
+      {"en_library_reference_r_negative",
+       {"en_library.txt", "-ren_reference.txt", "-s-1000", "-d-1000", "-n3"}},
+      {"de_bahnreise_reference_h", {"de_bahnreise.txt", "-hde_referenz.htm", "-s0", "-d0"}},
+      {"de_bahnreise_reference_h_o", {"de_bahnreise.txt", "-hde_referenz.htm", "-n3", "-o"}},
+  };
+  const bool update = std::getenv("TESSALY_UPDATE_GOLDEN") != nullptr;
+  for (const Case& c : cases) {
+    int exitCode = -2;
+    const ConsoleText console = runProgram(c.arguments, exitCode);
+    EXPECT_EQ(exitCode, 0) << c.golden;
+    EXPECT_EQ(console.standardError, "") << c.golden;
+    const fs::path golden = kTestdata + "golden/" + c.golden + ".out";
+    if (update) {
+      std::ofstream(golden, std::ios::binary) << console.standardOutput;
+    }
+    EXPECT_EQ(console.standardOutput, readFile(golden)) << c.golden;
+  }
+}
+
+TEST(SummaryProgram, FailuresOfTheSummaryArePrintedUnderTheHeading) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"missing.txt"}, "Error " + kTestdata + "missing.txt file not found \n"},
+      {{"en_library.txt", "-rnone.txt"}, "Error " + kTestdata + "none.txt file not found"},
+      {{"de_notiz.rtf"}, "Zusammenfassung konnte nicht erstellt werden"},
+      {{"en_library.txt", "-s101"}, ""},
+  };
+  for (const Case& c : cases) {
+    int exitCode = -2;
+    const ConsoleText console = runProgram(c.arguments, exitCode);
+    EXPECT_EQ(exitCode, 0) << c.arguments[0];
+    EXPECT_EQ(console.standardOutput, "Tessaly Summary:\n\n" + c.expected + "\n");
+  }
+}
+
+TEST(SummaryProgram, BadOptionsFailWithUsage) {
+  int exitCode = 0;
+  const ConsoleText console = runProgram({"en_library.txt", "-q", "-x"}, exitCode);
+  EXPECT_EQ(exitCode, -1);
+  EXPECT_EQ(console.standardError, "Error illegal argument -x\n");
+  EXPECT_EQ(console.standardOutput.rfind("Parameter missing\n", 0), 0u);
+  EXPECT_NE(console.standardOutput.find(":: plain Textfile\n"), std::string::npos);
+}
+
+TEST(SummaryProgramEndToEnd, BuiltProgramPrintsWhatTheLibraryPrints) {
+  int exitCode = -2;
+  const ConsoleText expected = runProgram({"en_library.txt", "-n2", "-q", "-o"}, exitCode);
+  // An empty TESSALY_ROOT counts as unset: the program uses its own folder.
+  const auto run = platform::runAndCapture(
+      kProgram, {kProgram, kTestdata + "en_library.txt", "-n2", "-q", "-o"}, {"TESSALY_ROOT="});
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->status, 0);
+  EXPECT_EQ(run->standardOutput, expected.standardOutput);
+  EXPECT_EQ(run->standardError, "");
+}
+
+TEST(SummaryProgramEndToEnd, IllegalArgumentExitsWith255) {
+  const auto run = platform::runAndCapture(kProgram, {kProgram, "doc.txt", "-x"}, {"TESSALY_ROOT="});
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->status, 255);
+  EXPECT_EQ(run->standardError, "Error illegal argument -x\n");
+  EXPECT_EQ(run->standardOutput, "Parameter missing\n" + summaryUsageText());
+  const auto none = platform::runAndCapture(kProgram, {kProgram}, {"TESSALY_ROOT="});
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->status, 255);
+  EXPECT_EQ(none->standardOutput, "Parameter missing\n" + summaryUsageText());
+}
+
+TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
+  testing::ScratchFolder root("installed");
+  fs::create_directories(root.path() / "DeskLore");
+  fs::create_directories(root.path() / "tmp");
+  const fs::path program = root.path() / "DeskLore" / "Tessaly-Preview";
+  fs::copy_file(kProgram, program);
+  fs::permissions(program, fs::perms::owner_all);
+  // A stand-in PDF converter: records its arguments, writes HTML to its output path.
+  const fs::path converter = root.path() / "DeskLore" / "tescvpdf";
+  root.write("DeskLore/tescvpdf",
+             "#!/bin/sh\n"
+             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../converter-arguments.txt\"\n"
+             "printf '<p>The annual report shows that the library lent more books than "
+             "ever.</p><p>Most visitors came on rainy weekend afternoons.</p>' > \"$2\"\n");
+  fs::permissions(converter, fs::perms::owner_all);
+  const std::string pdf = root.write("annual report.pdf", "%PDF-1.4");
+
+  const auto run = platform::runAndCapture(program.string(), {program.string(), pdf, "-o", "-q"},
+                                           {"TESSALY_ROOT="});
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->status, 0);
+  EXPECT_EQ(run->standardOutput,
+            "Tessaly Summary:\n\n"
+            "The annual report shows that the library lent more books than ever.\n\n"
+            "Most visitors came on rainy weekend afternoons.\n");
+  // The program finds its root through its own resolved path.
+  const std::string scratch = fs::canonical(root.path()).string() + "/tmp/tescv.html";
+  EXPECT_EQ(readFile(root.path() / "converter-arguments.txt"), pdf + "\n" + scratch + "\n");
+  EXPECT_FALSE(fs::exists(scratch));
+}
+
+}  // namespace
+}  // namespace tessaly
