@@ -1,0 +1,23 @@
+// Windows terminal test: a stream is on a terminal when its handle is a console.
+#include "platform/terminal.h"
+
+#include <windows.h>
+#include <io.h>
+
+namespace tessaly::platform {
+
+bool isTerminal(std::FILE* stream) {
+  if (stream == nullptr) {
+    return false;
+  }
+  int descriptor = _fileno(stream);
+  if (descriptor < 0) {
+    return false;
+  }
+  // _isatty is also true for the NUL device; only a console answers GetConsoleMode.
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace tessaly::platform

@@ -1,0 +1,119 @@
+// Tests of the tooltip text: heading, size limit, empty and unreadable documents, and
+// calls from several threads at once.
+#include "shellext/infotip.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace tessaly {
+namespace {
+
+class InfoTipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("tessaly_infotip_" + std::string(::testing::UnitTest::GetInstance()
+                                                    ->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "tmp");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  fs::path folder_;
+};
+
+const char kSentences[] =
+    "The library in our town opened a new reading room last spring.\n"
+    "It has large windows, comfortable chairs and a quiet corner for children.\n"
+    "Every Tuesday evening a volunteer reads stories aloud to the youngest visitors.\n"
+    "Students come in the afternoon to study for their exams in peace.\n"
+    "The librarians also help older people to use the computers and the internet.\n";
+
+// A text of exactly `size` bytes made of ordinary sentences.
+std::string textOfSize(std::size_t size) {
+  std::string text;
+  while (text.size() < size) {
+    text += kSentences;
+  }
+  text.resize(size);
+  return text;
+}
+
+TEST_F(InfoTipTest, TwoSentencesInDocumentOrderUnderTheHeading) {
+  std::string path = write("library.txt", kSentences);
+  std::optional<std::string> tip = BuildInfoTip(path, folder_.string());
+  ASSERT_TRUE(tip.has_value());
+  const std::string heading = "Tessaly-Summary:\n";
+  ASSERT_EQ(tip->substr(0, heading.size()), heading) << *tip;
+  std::string summary = tip->substr(heading.size());
+  // Two sentences of the document, quiet (no percentages), in the document's order.
+  std::vector<std::size_t> positions;
+  const std::string document = kSentences;
+  std::size_t start = 0;
+  while (start < document.size()) {
+    std::size_t end = document.find('\n', start);
+    std::string sentence = document.substr(start, end - start);
+    std::size_t at = summary.find(sentence);
+    if (at != std::string::npos) positions.push_back(at);
+    start = end + 1;
+  }
+  ASSERT_EQ(positions.size(), 2u) << summary;
+  EXPECT_LT(positions[0], positions[1]) << summary;
+  EXPECT_EQ(summary.find('%'), std::string::npos) << summary;
+}
+
+TEST_F(InfoTipTest, SizeLimitIsTestedBeforeSummarizing) {
+  std::optional<std::string> atLimit =
+      BuildInfoTip(write("big.txt", textOfSize(kInfoTipSizeLimit)), folder_.string());
+  EXPECT_EQ(atLimit, "Tessaly-Summary:\nFileSize > 300 KB, Summary not available");
+  std::optional<std::string> below =
+      BuildInfoTip(write("below.txt", textOfSize(kInfoTipSizeLimit - 1)), folder_.string());
+  ASSERT_TRUE(below.has_value());
+  EXPECT_EQ(below->rfind("Tessaly-Summary:\n", 0), 0u);
+  EXPECT_EQ(below->find("FileSize"), std::string::npos) << "1,199,999 bytes are summarized";
+  EXPECT_GT(below->size(), std::string("Tessaly-Summary:\n").size());
+}
+
+TEST_F(InfoTipTest, EmptyDocumentShowsTheHeadingAlone) {
+  EXPECT_EQ(BuildInfoTip(write("empty.txt", ""), folder_.string()), "Tessaly-Summary:");
+}
+
+TEST_F(InfoTipTest, UnopenableDocumentGivesNoTip) {
+  EXPECT_FALSE(BuildInfoTip((folder_ / "missing.txt").string(), folder_.string()).has_value());
+  DocumentOpener refusing = [](const std::string&) { return std::optional<OpenedDocument>(); };
+  EXPECT_FALSE(BuildInfoTip(write("a.txt", kSentences), folder_.string(), refusing).has_value());
+}
+
+TEST_F(InfoTipTest, MissingInstallRootStillGivesTheHeadingAndAText) {
+  std::optional<std::string> tip = BuildInfoTip(write("library.txt", kSentences), "");
+  ASSERT_TRUE(tip.has_value());
+  EXPECT_EQ(tip->rfind("Tessaly-Summary:\n", 0), 0u);
+}
+
+TEST_F(InfoTipTest, ConcurrentTipsEqualTheSequentialOne) {
+  std::string path = write("library.txt", kSentences);
+  std::optional<std::string> expected = BuildInfoTip(path, folder_.string());
+  ASSERT_TRUE(expected.has_value());
+  std::vector<std::optional<std::string>> results(4);
+  std::vector<std::thread> threads;
+  for (auto& result : results) {
+    threads.emplace_back([&result, &path, this] { result = BuildInfoTip(path, folder_.string()); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& result : results) EXPECT_EQ(result, expected);
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the Windows tree with MinGW-w64 into build-win/ and runs its tests under Wine.
+#   tools/build-windows.sh [--no-install] [--no-test]
+# Installs the cross compiler, widl/windres and Wine when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+install=1
+run_tests=1
+for argument in "$@"; do
+  case "$argument" in
+    --no-install) install=0 ;;
+    --no-test) run_tests=0 ;;
+    *) echo "unknown option $argument" >&2; exit 2 ;;
+  esac
+done
+
+if [[ $install == 1 ]] && ! { command -v x86_64-w64-mingw32-g++-posix && command -v widl &&
+                                 command -v wine; } >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix mingw-w64-tools \
+    wine wine64 >/dev/null
+fi
+
+# Wine, quiet and headless: a crash must fail (no debugger dialog that exits 0), no
+# Mono/Gecko installer prompts, and a prefix of our own.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEPREFIX="${TESSALY_WINEPREFIX:-$root/build-win/wineprefix}"
+export DISPLAY=
+
+# The suites the Windows tree runs: the OS layer, the Explorer extensions, the
+# summarizer and the converters.
+tests='^(platform_win_test|platform_argquote_test|shellext_.*|summarizer_.*|tescvbin_test|textextract_.*|vectors_.*|engine_.*)$'
+
+cmake -S "$root" -B "$root/build-win" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DTESSALY_BENCH=OFF -DTESSALY_GUI=OFF -DTESSALY_FUZZ=OFF -DTESSALY_TESTS=ON \
+  "-DTESSALY_WINDOWS_TESTS=$tests"
+
+# Wine's background services would inherit the build's and ctest's output pipes and
+# keep them open: start the server persistent and warm the prefix up before anything
+# else runs a Windows program; stop it at the end whatever happens.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k || true' EXIT
+wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+
+cmake --build "$root/build-win" -j2
+
+if [[ $run_tests == 1 ]]; then
+  ctest --test-dir "$root/build-win" --output-on-failure -j2
+fi
