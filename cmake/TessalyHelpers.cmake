@@ -8,11 +8,25 @@ function(tessaly_add_test name)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  # The Windows tree runs only the suites named by TESSALY_WINDOWS_TESTS (a regular
+  # expression); the others stay defined, so CMake code naming them still works.
+  if(CMAKE_CROSSCOMPILING AND DEFINED TESSALY_WINDOWS_TESTS
+     AND NOT name MATCHES "${TESSALY_WINDOWS_TESTS}")
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TESSALY_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(CMAKE_CROSSCOMPILING)
+    # Under Wine every start costs a second or more: one ctest entry per executable.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()
 
 # tessaly_add_fuzzer(NAME SOURCES src... LIBS lib...)
