@@ -50,8 +50,14 @@ int runConverter(int argc, char** argv, const char* programName, ConvertFunction
     std::fprintf(stderr, "usage: %s INPUT OUTPUT\n", programName);
     return 2;
   }
-  const std::string input = argv[1];
-  const std::string output = argv[2];
+  // On Windows the caller quotes each argument; a caller that passes the quotes through
+  // must still reach the file.
+  auto unquote = [](std::string text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return text;
+  };
+  const std::string input = unquote(argv[1]);
+  const std::string output = unquote(argv[2]);
   // A stale file from an earlier run must not pass for this run's result.
   std::error_code ignored;
   std::filesystem::remove(output, ignored);

@@ -11,7 +11,7 @@ namespace tessaly {
 using ConvertFunction = Conversion (*)(const std::string& inputPath);
 
 // Checks that exactly two arguments follow the program path (usage message and exit 2
-// otherwise), removes a stale output file, converts argv[1] and writes the HTML to
+// otherwise; an argument enclosed in double quotes loses them), removes a stale output file, converts argv[1] and writes the HTML to
 // argv[2]. A conversion without any visible text counts as unreadable. On failure one
 // line "<programName>: <input>: <reason>" goes to standard error, no output file is
 // left behind, and the result is 2 (unreadable) or 3 (encrypted); 0 on success.

@@ -176,6 +176,14 @@ def main():
                 subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + work + "/profile",
                                 "--convert-to", target, "--outdir", HERE, fodt], check=True,
                                stdout=subprocess.DEVNULL)
+        # A PDF that needs the password "geheim" to open.
+        if "english" in names:
+            options = ('pdf:writer_pdf_Export:{"EncryptFile":{"type":"boolean","value":"true"},'
+                       '"DocumentOpenPassword":{"type":"string","value":"geheim"}}')
+            subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + work + "/profile",
+                            "--convert-to", options, "--outdir", work, os.path.join(HERE, "english.doc")],
+                           check=True, stdout=subprocess.DEVNULL)
+            os.replace(os.path.join(work, "english.pdf"), os.path.join(HERE, "encrypted.pdf"))
 
 
 if __name__ == "__main__":

@@ -144,13 +144,17 @@ bool CompoundFile::readChain(std::uint32_t start, std::uint64_t size, std::vecto
   }
   out.reserve(static_cast<std::size_t>(size));
   std::uint32_t current = start;
-  std::uint32_t steps = 0;
+  std::vector<bool> visited(sectorCount_, false);
   while (out.size() < size) {
-    // A chain can never hold more sectors than the file; more steps means a loop.
-    if (current >= fat_.size() || current >= sectorCount_ || ++steps > sectorCount_) {
-      error = current == kEndOfChain ? "stream chain ends early" : "damaged sector chain";
+    if (current >= fat_.size() || current >= sectorCount_) {
+      error = current == kEndOfChain ? "stream chain ends early" : "sector chain leaves the file";
       return false;
     }
+    if (visited[current]) {
+      error = "sector chain loops";
+      return false;
+    }
+    visited[current] = true;
     std::span<const std::uint8_t> bytes = sector(current);
     std::size_t take = std::min<std::uint64_t>(bytes.size(), size - out.size());
     if (take < std::min<std::uint64_t>(sectorSize_, size - out.size())) {
@@ -172,14 +176,14 @@ bool CompoundFile::readMiniChain(std::uint32_t start, std::uint64_t size,
   }
   out.reserve(static_cast<std::size_t>(size));
   std::uint32_t current = start;
-  std::size_t steps = 0;
-  const std::size_t miniSectors = miniStream_.size() / kMiniSectorSize + 1;
+  std::vector<bool> visited(miniFat_.size(), false);
   while (out.size() < size) {
     std::size_t offset = std::size_t{current} * kMiniSectorSize;
-    if (current >= miniFat_.size() || offset >= miniStream_.size() || ++steps > miniSectors) {
+    if (current >= miniFat_.size() || offset >= miniStream_.size() || visited[current]) {
       error = "damaged mini sector chain";
       return false;
     }
+    visited[current] = true;
     std::size_t take = std::min<std::uint64_t>(
         {std::uint64_t{kMiniSectorSize}, size - out.size(), miniStream_.size() - offset});
     out.insert(out.end(), miniStream_.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -196,12 +200,13 @@ bool CompoundFile::readMiniChain(std::uint32_t start, std::uint64_t size,
 bool CompoundFile::loadDirectory(std::uint32_t firstSector, std::string& error) {
   // The directory's length is not stored for 512-byte sectors: follow the chain to its end.
   std::uint32_t current = firstSector;
-  std::uint32_t steps = 0;
+  std::vector<bool> visited(sectorCount_, false);
   while (current != kEndOfChain) {
-    if (current >= fat_.size() || ++steps > sectorCount_ || entries_.size() >= kMaxEntries) {
+    if (current >= fat_.size() || current >= sectorCount_ || visited[current] || entries_.size() >= kMaxEntries) {
       error = "damaged directory chain";
       return false;
     }
+    visited[current] = true;
     std::span<const std::uint8_t> bytes = sector(current);
     if (bytes.size() < sectorSize_) {
       error = "directory sector out of range";

@@ -1,0 +1,58 @@
+// The converters' HTML output, byte for byte, and the all-or-nothing file write.
+#include "converters/common/htmlwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace tessaly {
+namespace {
+
+TEST(HtmlWriterTest, WritesOneEscapedParagraphPerLine) {
+  const std::string html = renderHtml({"Tom & Jerry <3 > 2", "", "  \t ", "Gr\xF6\xDF" "e  \x01 und\xAD Ma\xDF\n", "\"quoted\""});
+  EXPECT_EQ(html,
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+            "</head><body>\n"
+            "<p>Tom &amp; Jerry &lt;3 &gt; 2</p>\n"
+            "<p>Gr\xF6\xDF" "e und Ma\xDF</p>\n"
+            "<p>\"quoted\"</p>\n"
+            "</body></html>\n");
+}
+
+TEST(HtmlWriterTest, CleanParagraphFoldsWhiteSpaceAndControlBytes) {
+  EXPECT_EQ(cleanParagraph("  a\r\n b\x85" "c\xA0" "d  "), "a b c d");
+  EXPECT_EQ(cleanParagraph("Sil\xAD" "ben"), "Silben");
+  EXPECT_EQ(cleanParagraph("\x01\x02 \x7F"), "");
+}
+
+class WriteFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("tessaly_htmlwriter_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(WriteFileTest, WritesTheContentExactly) {
+  std::string error;
+  const std::string path = (dir_ / "out.html").string();
+  ASSERT_TRUE(writeWholeFile(path, std::string("a\0b\xFF", 4), error));
+  std::ifstream in(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, std::string("a\0b\xFF", 4));
+}
+
+TEST_F(WriteFileTest, FailureLeavesNoFileAndAReason) {
+  std::string error;
+  const std::string path = (dir_ / "missing" / "out.html").string();
+  EXPECT_FALSE(writeWholeFile(path, "text", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,188 @@
+// Word 97-2003 conversion on built documents: pieces, fields, stories, refusals and
+// damaged files.
+#include "converters/word/wordconvert.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "converters/word/testing/docbuilder.h"
+
+namespace tessaly {
+namespace {
+
+using testing::BuiltDoc;
+using testing::DocPiece;
+using testing::DocSpec;
+using testing::buildWordDocument;
+using testing::widen;
+
+using Paragraphs = std::vector<std::string>;
+
+Conversion convert(const std::vector<std::uint8_t>& bytes) { return convertWordDocument(bytes); }
+
+void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+DocSpec simpleSpec() {
+  DocSpec spec;
+  spec.pieces = {{widen("Erster Absatz.\rZweiter Absatz.\r"), true}};
+  return spec;
+}
+
+TEST(WordConvertTest, JoinsPiecesStoredOutOfOrderIn8And16BitText) {
+  // A document edited and fast-saved: the text lies in five pieces, their bytes in
+  // reverse order, mixing Windows-1252 and UTF-16 pieces; a paragraph spans pieces.
+  DocSpec spec;
+  spec.pieces = {
+      {widen("Gr\xFC\xDF" "e aus "), true},
+      {u"K\u00F6ln \u201Eam Rhein\u201C \u2013 ", false},
+      {widen("Preis 5 \x80.\r"), true},
+      {u"Stra\u00DFe der \uFB01nsteren Gassen\u2026\r", false},
+      {widen("Ende.\r"), true},
+  };
+  Conversion result = convert(buildWordDocument(spec).bytes);
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, (Paragraphs{"Gr\xFC\xDF" "e aus K\xF6ln \"am Rhein\" - Preis 5 EUR.",
+                                           "Stra\xDF" "e der finsteren Gassen...", "Ende."}));
+}
+
+TEST(WordConvertTest, KeepsFieldResultsAndSkipsFieldCodes) {
+  DocSpec spec;
+  spec.pieces = {{u"Datum: \x13 DATE \\@ \"d.M.yyyy\" \x14" u"3.5.2024\x15 heute.\r"
+                  u"Seite \x13PAGE\x15 ohne Ergebnis.\r"
+                  u"Au\u00DFen \x13 IF \x13 PAGE \x14" u"1\x15 = 1 \x14innen \x13REF x\x14" u"verschachtelt\x15\x15 fertig.\r",
+                  false}};
+  Conversion result = convert(buildWordDocument(spec).bytes);
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, (Paragraphs{"Datum: 3.5.2024 heute.", "Seite ohne Ergebnis.",
+                                           "Au\xDF" "en innen verschachtelt fertig."}));
+}
+
+TEST(WordConvertTest, CellsBreaksAndControlCharactersBecomeParagraphsOrSpaces) {
+  DocSpec spec;
+  spec.pieces = {{widen("Zelle eins\x07Zelle zwei\x07\x07Seite\x0C" "neu\x0Ezeile\x0Bumbruch\ttab "
+                        "Silben\x1Ftren\x1Enung\x01\x08 Bild\r"),
+                  true}};
+  Conversion result = convert(buildWordDocument(spec).bytes);
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, (Paragraphs{"Zelle eins", "Zelle zwei", "Seite", "neu",
+                                           "zeile umbruch tab Silbentren-nung Bild"}));
+}
+
+TEST(WordConvertTest, FootnotesThenHeadersOnceWithoutPageNumbers) {
+  DocSpec spec;
+  const std::u16string main = u"Haupttext mit Fu\u00DFnote\x02.\r";
+  const std::u16string footnotes = u"\x02 Die Fu\u00DFnote.\r";
+  const std::u16string headers = u"\x03\r\x04\rKopfzeile\rSeite \x13 PAGE \x14" u"7\x15\rKopfzeile\r12\r\r";
+  spec.pieces = {{main, false}, {footnotes, false}, {headers, false}};
+  spec.mainLength = static_cast<std::int32_t>(main.size());
+  spec.footnoteLength = static_cast<std::int32_t>(footnotes.size());
+  spec.headerLength = static_cast<std::int32_t>(headers.size());
+  Conversion result = convert(buildWordDocument(spec).bytes);
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, (Paragraphs{"Haupttext mit Fu\xDFnote.", "Die Fu\xDFnote.", "Kopfzeile"}));
+}
+
+TEST(WordConvertTest, ReadsThePieceTableFromEitherTableStream) {
+  for (bool tableOne : {true, false}) {
+    DocSpec spec = simpleSpec();
+    spec.tableOne = tableOne;
+    Conversion result = convert(buildWordDocument(spec).bytes);
+    ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+    EXPECT_EQ(result.paragraphs, (Paragraphs{"Erster Absatz.", "Zweiter Absatz."}));
+  }
+}
+
+TEST(WordConvertTest, RefusesEncryptedOlderAndOtherFormatsWithAReason) {
+  DocSpec encrypted = simpleSpec();
+  encrypted.encrypted = true;
+  DocSpec word95 = simpleSpec();
+  word95.version = 104;
+
+  struct RefusalCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    ConversionStatus status;
+    const char* messagePart;
+  };
+  auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  const RefusalCase cases[] = {
+      {"encrypted", buildWordDocument(encrypted).bytes, ConversionStatus::Encrypted, "password"},
+      {"word95", buildWordDocument(word95).bytes, ConversionStatus::Unreadable, "Word 6.0/95"},
+      {"word2", text(std::string("\xDB\xA5\x2D\x00\x00\x00", 6) + std::string(200, 'x')), ConversionStatus::Unreadable, "Word 2.0"},
+      {"rtf", text("{\\rtf1\\ansi Hallo}"), ConversionStatus::Unreadable, "RTF"},
+      {"docx", text(std::string("PK\x03\x04", 4) + "rest"), ConversionStatus::Unreadable, "docx"},
+      {"empty", {}, ConversionStatus::Unreadable, "empty"},
+      {"text", text("Nur ein Text."), ConversionStatus::Unreadable, "not a Word document"},
+  };
+  for (const RefusalCase& c : cases) {
+    Conversion result = convert(c.bytes);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << c.name << ": " << result.message;
+    EXPECT_TRUE(result.paragraphs.empty()) << c.name;
+  }
+}
+
+TEST(WordConvertTest, DamagedContainersAndTablesAreUnreadable) {
+  DocSpec spec = simpleSpec();
+  const BuiltDoc good = buildWordDocument(spec);
+  auto sectorOffset = [](std::uint32_t sector) { return (std::size_t{sector} + 1) * 512; };
+  auto fatEntry = [&](std::uint32_t sector) { return sectorOffset(good.fatSector) + sector * 4; };
+  const std::size_t firstWordSector = good.wordDocumentFirstSector;
+  const std::size_t clx = sectorOffset(good.tableFirstSector) + good.clxOffsetInTable + 5;
+
+  struct DamageCase {
+    const char* name;
+    std::size_t offset;
+    std::uint32_t value;
+  };
+  const DamageCase cases[] = {
+      {"stream chain loops", fatEntry(good.wordDocumentFirstSector), good.wordDocumentFirstSector},
+      {"stream chain leaves the file", fatEntry(good.wordDocumentFirstSector), 0x00FFFFF0},
+      {"stream chain ends early", fatEntry(good.wordDocumentFirstSector), 0xFFFFFFFE},
+      {"directory chain loops", fatEntry(good.directorySector), good.directorySector},
+      {"directory sector out of range", 0x30, 0x7FFFFFF0},
+      {"FAT sector out of range", 0x4C, 0x00FFFFFF},
+      {"too many FAT sectors", 0x2C, 0x00FFFFFF},
+      {"stream size past the file", sectorOffset(good.directorySector) + 128 + 0x78, 0x7FFFFFFF},
+      {"sector size", 0x1C, 0x000CFFFE + 0x10000},
+      {"piece table outside the table stream", sectorOffset(firstWordSector) + 0x9A + 33 * 8, 0x00FFFFFF},
+      {"piece table length", sectorOffset(firstWordSector) + 0x9A + 33 * 8 + 4, 0x00FFFFFF},
+      {"piece text past the stream", clx + 4 + 4 + 2, 0x000FFFFF},
+      {"piece positions out of order", clx + 4, 0x00FFFFFF},
+      {"negative text length", sectorOffset(firstWordSector) + 0x4C, 0xFFFFFFF0},
+      {"Word identifier", sectorOffset(firstWordSector), 0x00C10000},
+  };
+  for (const DamageCase& c : cases) {
+    std::vector<std::uint8_t> bytes = good.bytes;
+    put32(bytes, c.offset, c.value);
+    Conversion result = convert(bytes);
+    EXPECT_EQ(result.status, ConversionStatus::Unreadable) << c.name;
+    EXPECT_FALSE(result.message.empty()) << c.name;
+  }
+}
+
+TEST(WordConvertTest, TruncatedAndScrambledFilesNeverCrash) {
+  DocSpec spec;
+  spec.pieces = {{widen("Ein Satz.\r"), true}, {u"Zweiter \u00C4 Satz.\r", false}};
+  const std::vector<std::uint8_t> good = buildWordDocument(spec).bytes;
+  for (std::size_t length = 0; length < good.size(); length += 97) {
+    std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_NE(convert(cut).status, ConversionStatus::Encrypted) << length;
+  }
+  std::mt19937 random(20240501);
+  int converted = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::uint8_t> bytes = good;
+    for (int flips = 0; flips < 8; ++flips) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+    converted += convert(bytes).status == ConversionStatus::Converted ? 1 : 0;
+  }
+  // Most flips land in padding: the file still converts, which shows the reader does
+  // not give up on harmless damage.
+  EXPECT_GT(converted, 0);
+}
+
+}  // namespace
+}  // namespace tessaly
