@@ -1,0 +1,15 @@
+// The step from a document list file to the engine's index building; kept apart so
+// the list reader and writer need no engine.
+#include "engine/buildindex.h"
+#include "finder/documentlist.h"
+
+namespace tessaly {
+
+int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
+                          const std::string& tempFolder, const std::string& programFolder) {
+  DocumentList entries = readDocumentList(listPath, tempFolder);
+  buildIndex(programFolder, indexBase, entries);  // reports nothing per document
+  return static_cast<int>(entries.size());
+}
+
+}  // namespace tessaly

@@ -1,0 +1,36 @@
+// The document list file "TesAPICmd.xml" through which the finder hands one folder's
+// documents to the engine's index building.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/doclist.h"
+
+namespace tessaly {
+
+// The file text for the documents at `paths`: header lines, seven lines per document
+// with the path as link and id, name, htmlresult and content empty, "</doclist>";
+// lines end in kListLineEnd.
+std::string formatDocumentList(const std::vector<std::string>& paths);
+
+// Writes formatDocumentList(paths) to `path`, replacing the old file. False when the
+// file cannot be written completely.
+bool writeDocumentList(const std::vector<std::string>& paths, const std::string& path);
+
+// Entries of document-list text in file order: link, id and name as written (CDATA
+// removed), htmlresult derived with tempFolder when the file leaves it empty; content
+// is not kept. Damaged text gives what could be read.
+DocumentList parseDocumentList(std::string_view text, std::string_view tempFolder);
+
+// The document list file at `path`; empty when it cannot be read.
+DocumentList readDocumentList(const std::string& path, const std::string& tempFolder);
+
+// Reads the list at listPath and hands its entries to buildIndex with programFolder
+// (trailing separator; holds "tessaly.de" and the converters) and indexBase. Returns
+// the number of documents handed over. Not reentrant, as buildIndex is not.
+int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
+                          const std::string& tempFolder, const std::string& programFolder);
+
+}  // namespace tessaly

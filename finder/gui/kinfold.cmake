@@ -1,0 +1,24 @@
+# Kinfold: the finder window over the finder core and the engine. Included by
+# finder/gui/CMakeLists.txt once Qt has been found.
+if(NOT TARGET tessaly_finder_core)
+  message(STATUS "Kinfold: the finder core is not part of this build, the window is skipped")
+  return()
+endif()
+
+add_library(tessaly_finder_window STATIC
+  dialogunits.cpp maindlg.cpp maindlg_workers.cpp workerthreads.cpp
+  images/finder_images.qrc)
+target_link_libraries(tessaly_finder_window PUBLIC tessaly_finder_listbox tessaly_finder_markup
+  tessaly_finder_core)
+
+add_executable(Kinfold main.cpp)
+target_link_libraries(Kinfold PRIVATE tessaly_finder_window)
+tessaly_install_program(Kinfold)
+install(FILES images/folder.gif images/file.gif images/kinfold.png images/TessalyC.bmp
+  DESTINATION DeskLore)
+# The desktop entry starts the finder for a file or folder with the install root.
+set(TESSALY_ROOT ${CMAKE_INSTALL_PREFIX})
+configure_file(kinfold.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/kinfold.desktop @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kinfold.desktop DESTINATION share/applications)
+
+tessaly_add_qt_test(finder_maindlg_test SOURCES maindlg_test.cpp LIBS tessaly_finder_window)

@@ -1,0 +1,335 @@
+// The finder window end to end, offscreen: index mode with a build, find mode against a
+// catalogue of two DBs, the threshold, selection while a search runs, the no-DB message,
+// the exit codes of closing, and closing while a worker runs.
+#include "finder/gui/maindlg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "finder/catalogue.h"
+#include "finder/dbname.h"
+#include "finder/gui/guitest_support.h"
+#include "finder/gui/workerthreads.h"
+
+using namespace tessaly;
+using tessaly::testing::evaluateNow;
+using tessaly::testing::kPageTimeoutMs;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWorkTimeoutMs = 120000;
+
+void copyTree(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  fs::copy(from, to, fs::copy_options::recursive);
+}
+
+std::string samples(const std::string& language) {
+  return std::string(TESSALY_SOURCE_DIR) + "/samples/docs/" + language;
+}
+
+// Texts of the result list's items: the visible line and the labels of the detail rows.
+QString itemTexts(HtmlListBox& list) {
+  return evaluateNow(list, "Array.from(document.getElementById('inner').children).map(function(e){"
+                           "return e.children[1].textContent + '|' + Array.from("
+                           "e.querySelectorAll('FONT')).map(f => f.textContent).join('');"
+                           "}).join('\\n')")
+      .toString();
+}
+
+}  // namespace
+
+class MainDlgTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> root_;
+  std::vector<QString> messages_;
+  std::vector<int> quitCodes_;
+  std::unique_ptr<MainDlg> dlg_;
+
+  std::string rootPath() const { return root_->path().toStdString(); }
+  FinderPaths paths() const { return deriveFinderPaths(rootPath()); }
+
+  MainDlg& start(const std::vector<std::string>& arguments) {
+    MainDlgHooks hooks;
+    hooks.showMessage = [this](QWidget*, const QString& caption, const QString& text) {
+      QCOMPARE(caption, QString("Tessaly Kinfold"));
+      messages_.push_back(text);
+    };
+    hooks.quit = [this](int code) { quitCodes_.push_back(code); };
+    hooks.openLink = [](const QUrl&) {};
+    dlg_ = std::make_unique<MainDlg>(hooks);
+    dlg_->initFromCommandLine(parseFinderArguments(arguments));
+    dlg_->show();
+    return *dlg_;
+  }
+
+  // Builds the DB of `folder` the way the window's worker does, adding it to the
+  // catalogue file.
+  void buildDb(const std::string& folder) {
+    FinderPaths p = paths();
+    Catalogue catalogue = readCatalogue(p.cataloguePath, p.tempFolder);
+    std::size_t selected = catalogue.size();
+    IndexJob job;
+    job.buildFolder = folder;
+    job.dbName = makeDbName(folder);
+    job.documentPath = folder;
+    job.programFolder = p.programFolder + "/";
+    job.paths = p;
+    IndexObserver quiet;
+    IndexOutcome outcome = runIndexWorker(job, catalogue, selected, "01.01.2001 00:00:00", quiet);
+    QCOMPARE(int(outcome.status), int(IndexStatus::kBuilt));
+  }
+
+  bool searchDone() const {
+    return dlg_->searchIdle() && !dlg_->searchTimerActive() && runningWorkers() == 0;
+  }
+
+ private slots:
+  void init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(root_->isValid());
+    QDir(root_->path()).mkpath("DeskLore");
+    QDir(root_->path()).mkpath("tmp");
+    messages_.clear();
+    quitCodes_.clear();
+  }
+  void cleanup() {
+    // No worker may outlive the folders it works in.
+    QTRY_VERIFY_WITH_TIMEOUT(runningWorkers() == 0, kWorkTimeoutMs);
+    dlg_.reset();
+    root_.reset();
+  }
+
+  void noDbShowsTheMessageAndEnds_data() {
+    QTest::addColumn<bool>("withDocument");
+    QTest::newRow("find mode, empty catalogue") << true;
+    QTest::newRow("no -x argument") << false;
+  }
+  void noDbShowsTheMessageAndEnds() {
+    QFETCH(bool, withDocument);
+    std::string document = rootPath() + "/some.txt";
+    std::vector<std::string> arguments{"-t" + rootPath()};
+    if (withDocument) arguments.insert(arguments.begin(), "-x" + document);
+    MainDlg& dlg = start(arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(!quitCodes_.empty(), kPageTimeoutMs);
+    QCOMPARE(quitCodes_, std::vector<int>{0});
+    QCOMPARE(messages_.size(), size_t(1));
+    QCOMPARE(messages_[0], QString::fromUtf8(kNoDbText));
+    QVERIFY(messages_[0].startsWith("Keine Datenbank angelegt!\n\nBitte legen Sie zuerst mit "
+                                    "\"Tessaly Kin Index\" eine Datenbank an\n"));
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!QFile::exists(QString::fromStdString(paths().cataloguePath)));
+  }
+
+  void closingGivesTheExitCodes_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Enter presses Beenden") << 0 << 1;
+    QTest::newRow("Beenden button") << 1 << 1;
+    QTest::newRow("Escape") << 2 << 2;
+    QTest::newRow("close box") << 3 << 2;
+  }
+  void closingGivesTheExitCodes() {
+    QFETCH(int, how);
+    QFETCH(int, code);
+    std::string folder = rootPath() + "/docs";
+    fs::create_directories(folder);
+    MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    switch (how) {
+      case 0: QTest::keyClick(dlg.control(kIdDbName), Qt::Key_Return); break;
+      case 1: static_cast<QPushButton*>(dlg.control(kIdQuit))->click(); break;
+      case 2: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+      default: dlg.close(); break;
+    }
+    QCOMPARE(quitCodes_, std::vector<int>{code});
+    QVERIFY(!dlg.isVisible());
+  }
+
+  void indexModeShowsTheNewDbAndBuildsIt() {
+    std::string folder = rootPath() + "/Texte/Sammlung";
+    copyTree(samples("de"), folder);
+    // A catalogue that knows another DB and this folder in other letter case, twice:
+    // the later entry is the one selected and rebuilt.
+    FinderPaths p = paths();
+    Catalogue seeded{{"02.02.2002 02:02:02", "Other_mdx", "/elsewhere", ""},
+                     {"03.03.2003 03:03:03", "Sammlung_old_mdx", rootPath() + "/TEXTE/Sammlung", ""},
+                     {"01.01.2001 00:00:00", makeDbName(folder), rootPath() + "/Texte/SAMMLUNG", ""}};
+    QVERIFY(writeCatalogue(seeded, p.cataloguePath));
+
+    MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
+    auto* build = static_cast<QPushButton*>(dlg.control(kIdBuildDb));
+    auto* name = static_cast<QLineEdit*>(dlg.control(kIdDbName));
+    QCOMPARE(dlg.windowTitle(), QString("Tessaly - Kinfold"));
+    QCOMPARE(build->text(), QString("DB erstellen"));
+    QVERIFY(build->isEnabled());
+    QCOMPARE(name->text(), QString("Texte_Sammlung_mdx"));
+    QVERIFY(name->isReadOnly());
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdPathField))->text(), QString::fromStdString(folder));
+    QCOMPARE(static_cast<QComboBox*>(dlg.control(kIdThreshold))->currentText(), QString("60%"));
+
+    // Filled from the catalogue; the matching later entry is selected and unfolded, and
+    // the search against the folder itself finds nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 3, kPageTimeoutMs);
+    QCOMPARE(dlg.dbList().GetCurSel(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.resultList().GetCount(), 0);
+    QString selected = evaluateNow(dlg.dbList(),
+        "var i=document.getElementById('inner').children[2];"
+        "i.className+'|'+i.children[2].style.display+'|'+i.children[2].innerText");
+    QVERIFY2(selected.startsWith("ITEMSEL|block|Directory\t" + QString::fromStdString(rootPath()) +
+                                 "/Texte/SAMMLUNG\nDatum\t01.01.2001 00:00:00"),
+             qPrintable(selected));
+    QCOMPARE(evaluateNow(dlg.dbList(), "document.getElementById('inner').children[0].className")
+                 .toString(),
+             QString("ITEMUP"));
+
+    // Hovering over the selected item keeps its class; over another one it changes.
+    dlg.dbList().externalCall("OnMouseOver", "2");
+    dlg.dbList().externalCall("OnMouseOver", "0");
+    QCOMPARE(evaluateNow(dlg.dbList(), "Array.from(document.getElementById('inner').children)"
+                                       ".map(e => e.className).join(',')").toString(),
+             QString("ITEMOVER,ITEMUP,ITEMSEL"));
+
+    build->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
+    QCOMPARE(messages_, std::vector<QString>{QString::fromUtf8(kDbBuiltText)});
+    QVERIFY(messages_[0].startsWith(QString::fromUtf8("DB erstellt.\n\n\xC3\x9C" "ber das Konextmen")));
+    QCOMPARE(dlg.windowTitle(), QString("Tessaly - Kinfold"));
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdPathField))->text(), QString::fromStdString(folder));
+
+    // The selected entry got a new date; the others kept theirs, in file and window.
+    Catalogue written = readCatalogue(p.cataloguePath, p.tempFolder);
+    QCOMPARE(written.size(), size_t(3));
+    QCOMPARE(written[0].date, std::string("02.02.2002 02:02:02"));
+    QCOMPARE(written[1].date, std::string("03.03.2003 03:03:03"));
+    QVERIFY(written[2].date != "01.01.2001 00:00:00");
+    QCOMPARE(written[2].date.substr(6, 2), std::string("20"));
+    QCOMPARE(dlg.state().catalogue[2].date, written[2].date);
+    QVERIFY(fs::file_size(folder + "/" + makeDbName(folder) + "/" + makeDbName(folder)) > 0);
+
+    // After the message the built DB is selected again, unfolded, with its new date.
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone() && dlg.dbList().GetCurSel() == 2, kWorkTimeoutMs);
+    QString after = evaluateNow(dlg.dbList(),
+        "var i=document.getElementById('inner').children[2];"
+        "i.className+'|'+i.children[2].style.display+'|'+i.children[2].innerText");
+    QVERIFY2(after.startsWith("ITEMSEL|block|") &&
+                 after.endsWith(QString::fromStdString(written[2].date)),
+             qPrintable(after));
+    QCOMPARE(static_cast<QProgressBar*>(dlg.control(kIdProgress))->value(), 0);
+  }
+
+  void findModeShowsHitsAndFollowsTheThreshold() {
+    std::string german = rootPath() + "/de";
+    std::string english = rootPath() + "/en";
+    copyTree(samples("de"), german);
+    copyTree(samples("en"), english);
+    buildDb(german);
+    buildDb(english);
+    std::string document = german + "/fahrradreparatur-kurz.txt";
+
+    MainDlg& dlg = start({"-x" + document, "-t" + rootPath()});
+    QVERIFY(!static_cast<QPushButton*>(dlg.control(kIdBuildDb))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2, kPageTimeoutMs);
+    QCOMPARE(dlg.dbList().GetCurSel(), 0);
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdDbName))->text(), QString::fromStdString(makeDbName(german)));
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+
+    // The list shows the result file's hits in file order with their votes.
+    FinderPaths p = paths();
+    std::vector<RankEntry> hits = readResultFile(p.tempFolder + "/RankOutput.xml", p.tempFolder);
+    QVERIFY(hits.size() >= 2);
+    QStringList expected;
+    for (const RankEntry& hit : hits) {
+      QString file = QString::fromStdString(fs::path(hit.link).filename().string());
+      expected << " [" + QString::fromStdString(hit.vote) + "%] " + file + "|" +
+                      (file.endsWith(".txt") || file.endsWith(".htm") ? "[Summary]" : "") +
+                      "[File][Directory]";
+    }
+    QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
+    QCOMPARE(itemTexts(dlg.resultList()), expected.join("\n"));
+    QVERIFY(itemTexts(dlg.resultList()).contains("fahrradreparatur.txt"));
+    for (const RankEntry& hit : hits) QVERIFY(std::stoi(hit.vote) >= 60);
+
+    // Screenshot of the window with an unfolded hit, for the documentation.
+    QTest::mouseClick(testing::inputWidget(dlg.resultList()), Qt::LeftButton, {},
+                      testing::itemPoint(dlg.resultList(), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.resultList().GetCurSel() == 1, kPageTimeoutMs);
+    QCOMPARE(evaluateNow(dlg.resultList(), "var i=document.getElementById('inner').children[1];"
+                                           "i.className+'|'+i.children[2].style.display").toString(),
+             QString("ITEMSEL|block"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluateNow(dlg.resultList(), "document.images.length>0 && "
+                                      "Array.from(document.images).every(i => i.complete)").toBool(),
+        kPageTimeoutMs);
+    QTest::qWait(0);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder.png");
+
+    // Threshold 100%: a new search whose hits all reach 100.
+    auto* threshold = static_cast<QComboBox*>(dlg.control(kIdThreshold));
+    threshold->setCurrentIndex(0);
+    QVERIFY(!dlg.searchIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    std::vector<RankEntry> strict = readResultFile(p.tempFolder + "/RankOutput.xml", p.tempFolder);
+    QCOMPARE(dlg.resultList().GetCount(), int(strict.size()));
+    QVERIFY(strict.size() < hits.size());
+    for (const RankEntry& hit : strict) QCOMPARE(hit.vote, std::string("100"));
+
+    // While a search runs, selecting the other DB only restyles the list.
+    threshold->setCurrentIndex(4);  // 60% again: a search starts
+    QVERIFY(!dlg.searchIdle());
+    std::string searched = dlg.state().selectedDbName;
+    dlg.dbList().SetCurSel(1);
+    QCOMPARE(dlg.state().selectedDbName, searched);
+    QCOMPARE(evaluateNow(dlg.dbList(), "Array.from(document.getElementById('inner').children)"
+                                       ".map(e => e.className + e.children[2].style.display)"
+                                       ".join(',')").toString(),
+             QString("ITEMNORMALnone,ITEMSELblock"));
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.state().selectedDbName, searched);
+    QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
+
+    // Once idle, selecting the other DB searches it: the English texts are no match.
+    dlg.dbList().SetCurSel(0);
+    dlg.dbList().SetCurSel(1);
+    QVERIFY(dlg.state().selectedDbName != searched);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QVERIFY(dlg.resultList().GetCount() < int(hits.size()));
+  }
+
+  void closingDuringABuildLeavesTheCatalogueIntact() {
+    std::string folder = rootPath() + "/many";
+    for (int i = 0; i < 8; ++i) {
+      copyTree(samples("de"), folder + "/copy" + std::to_string(i));
+    }
+    MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1 && searchDone(), kWorkTimeoutMs);
+    static_cast<QPushButton*>(dlg.control(kIdBuildDb))->click();
+    QVERIFY(runningWorkers() > 0);
+    dlg.close();
+    QCOMPARE(quitCodes_, std::vector<int>{2});
+    dlg_.reset();  // the window is gone while the build goes on
+    QTRY_VERIFY_WITH_TIMEOUT(runningWorkers() == 0, kWorkTimeoutMs);
+    QCoreApplication::processEvents();  // the build's last reports find no window
+    FinderPaths p = paths();
+    Catalogue written = readCatalogue(p.cataloguePath, p.tempFolder);
+    QCOMPARE(written.size(), size_t(1));
+    QCOMPARE(written[0].link, folder);
+    QVERIFY(messages_.empty());
+  }
+};
+
+TESSALY_GUI_TEST_MAIN(MainDlgTest)
+#include "maindlg_test.moc"

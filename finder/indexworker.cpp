@@ -1,0 +1,174 @@
+// The index-building worker: folder walk, emptying the index folder, one engine call
+// per folder through the document list file, and the catalogue update.
+#include "finder/indexworker.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "finder/catalogueedit.h"
+#include "finder/documentlist.h"
+#include "finder/folderwalk.h"
+#include "finder/progress.h"
+#include "finder/tagscanner.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+
+namespace tessaly {
+namespace {
+
+constexpr const char* kCaption = "Tessaly - Kinfold";
+
+// FNV-1a: a stable short name for a long path, the same in every process.
+std::uint64_t pathHash(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Sets the window's index-idle flag back when the build ends, however it ends.
+class IdleFlagReset {
+ public:
+  explicit IdleFlagReset(std::atomic<int>* flag) : flag_(flag) {}
+  ~IdleFlagReset() {
+    if (flag_ != nullptr) {
+      flag_->store(1);
+    }
+  }
+  IdleFlagReset(const IdleFlagReset&) = delete;
+  IdleFlagReset& operator=(const IdleFlagReset&) = delete;
+
+ private:
+  std::atomic<int>* flag_;
+};
+
+// Dates the built DB in the catalogue file, keeping what other processes wrote there.
+bool stampCatalogue(const IndexJob& job, Catalogue& catalogue, std::size_t& selected,
+                    const std::string& now) {
+  DbRecord built = selected < catalogue.size()
+                       ? catalogue[selected]
+                       : DbRecord{now, job.dbName, job.buildFolder, ""};
+  built.date = now;
+  if (selected < catalogue.size()) {
+    catalogue[selected].date = now;
+  }
+  std::size_t position = 0;
+  Catalogue written;
+  CatalogueEditStatus status = editCatalogue(
+      job.paths.cataloguePath, job.paths.tempFolder,
+      [&](Catalogue& onDisk) {
+        std::optional<std::size_t> match;
+        for (std::size_t i = 0; i < onDisk.size(); ++i) {
+          if (onDisk[i].name == built.name && equalsIgnoreCase(onDisk[i].link, built.link)) {
+            match = i;
+          }
+        }
+        if (!match) {
+          onDisk.push_back(built);
+          match = onDisk.size() - 1;
+        }
+        onDisk[*match].date = now;
+        position = *match;
+        return true;
+      },
+      &written);
+  if (status != CatalogueEditStatus::kWritten) {
+    return false;
+  }
+  catalogue = std::move(written);
+  selected = position;
+  return true;
+}
+
+}  // namespace
+
+std::string indexFolderOf(const std::string& folder, const std::string& dbName) {
+  return joinPath(folder, dbName);
+}
+
+std::string indexBaseOf(const std::string& folder, const std::string& dbName) {
+  return joinPath(indexFolderOf(folder, dbName), dbName);
+}
+
+std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder) {
+  char name[64];
+  std::snprintf(name, sizeof name, "build-%016llx.lock",
+                static_cast<unsigned long long>(pathHash(indexFolder)));
+  return joinPath(tempFolder, name);
+}
+
+IndexOutcome runIndexWorker(const IndexJob& job, Catalogue& catalogue, std::size_t& selected,
+                            const std::string& now, IndexObserver& observer) {
+  IndexOutcome outcome;
+  if (job.indexIdle != nullptr) {
+    int idle = 1;
+    if (!job.indexIdle->compare_exchange_strong(idle, 0)) {
+      outcome.status = IndexStatus::kAlreadyRunning;
+      return outcome;
+    }
+  }
+  IdleFlagReset idleReset(job.indexIdle);
+
+  if (!platform::createDirectory(job.paths.tempFolder)) {
+    outcome.status = IndexStatus::kNoTempFolder;
+    return outcome;
+  }
+  const std::string indexFolder = indexFolderOf(job.buildFolder, job.dbName);
+  std::optional<platform::FileLock> buildLock =
+      platform::FileLock::tryAcquire(buildLockPath(job.paths.tempFolder, indexFolder));
+  if (!buildLock) {
+    outcome.status = IndexStatus::kBusy;
+    return outcome;
+  }
+
+  BuildProgress progress;
+  observer.showProgress(progress.start());
+  FolderTree tree = expandFolderTree(job.buildFolder, [&](const std::string& folder) {
+    observer.showCaption(folder);
+    observer.showProgress(progress.folderFound());
+  });
+  outcome.totalFiles = tree.totalFiles;
+
+  // The old index goes before the new one is written; a file that cannot be deleted
+  // stays and the build goes on.
+  platform::createDirectory(indexFolder);
+  for (const std::string& file : listAllFiles(indexFolder)) {
+    platform::deleteFile(file);
+  }
+  observer.showProgress(progress.rescale(tree.totalFiles));
+  observer.clearResults();
+
+  const std::string indexBase = indexBaseOf(job.buildFolder, job.dbName);
+  for (const std::string& folder : tree.folders) {
+    observer.showCaption(folder);
+    FolderDocuments documents = collectDocuments(folder);
+    {
+      // The document list file and the converters' scratch files in the temp folder
+      // are shared by every build of this install: one folder at a time across
+      // processes, so no build reads another's list.
+      std::optional<platform::FileLock> scratchLock =
+          platform::FileLock::acquire(job.paths.documentListPath + ".lock");
+      if (scratchLock && writeDocumentList(documents.documents, job.paths.documentListPath)) {
+        outcome.documents += buildFromDocumentList(job.paths.documentListPath, indexBase,
+                                                   job.paths.tempFolder, job.programFolder);
+      } else {
+        // Building from an old list would index another folder's documents.
+        ++outcome.foldersSkipped;
+      }
+    }
+    ++outcome.folders;
+    observer.showProgress(progress.folderBuilt(documents.fileCount));
+  }
+  observer.showPathField(job.documentPath);
+  observer.showCaption(kCaption);
+
+  outcome.date = now;
+  outcome.catalogueWritten = stampCatalogue(job, catalogue, selected, now);
+  observer.showProgress(BuildProgress::finished());
+  return outcome;
+}
+
+}  // namespace tessaly

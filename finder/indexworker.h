@@ -1,0 +1,74 @@
+// The index-building worker as a plain function: walks a DB's folder tree, rebuilds its
+// index folder by folder through the engine, and dates the DB in the catalogue. The
+// window runs it on a thread and turns the observer's calls into GUI updates.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "finder/catalogue.h"
+#include "finder/startup.h"
+
+namespace tessaly {
+
+// What a build reports while it runs; every call comes from the worker's thread.
+// The default implementations do nothing.
+class IndexObserver {
+ public:
+  virtual ~IndexObserver() = default;
+  virtual void showCaption(const std::string& /*text*/) {}    // folder at work
+  virtual void showPathField(const std::string& /*text*/) {}  // top path field
+  virtual void showProgress(int /*position*/) {}               // 0..kProgressRange
+  virtual void clearResults() {}                               // empty the result list
+};
+
+struct IndexJob {
+  std::string buildFolder;    // F, the folder the DB indexes
+  std::string dbName;         // N; the index lies in F/N, its files are F/N/N...
+  std::string documentPath;   // shown in the path field again at the end
+  std::string programFolder;  // handed to buildIndex, with trailing separator
+  FinderPaths paths;          // temp folder, document list and catalogue paths
+  // The window's index-idle flag: tested and cleared at the start, set at the end.
+  // May be null (the command line has no window).
+  std::atomic<int>* indexIdle = nullptr;
+};
+
+enum class IndexStatus {
+  kBuilt,          // the index was rebuilt and the catalogue written
+  kAlreadyRunning, // the index-idle flag was 0: another build of this window runs
+  kBusy,           // another process builds this DB; nothing was touched
+  kNoTempFolder,   // the temp folder cannot be created; nothing was touched
+};
+
+struct IndexOutcome {
+  IndexStatus status = IndexStatus::kBuilt;
+  int folders = 0;             // folders indexed
+  int totalFiles = 0;          // files seen in the tree
+  int documents = 0;           // documents handed to the engine
+  int foldersSkipped = 0;      // folders whose document list could not be written
+  bool catalogueWritten = false;
+  std::string date;            // the date given to the DB
+};
+
+// F/N and F/N/N for a DB.
+std::string indexFolderOf(const std::string& folder, const std::string& dbName);
+std::string indexBaseOf(const std::string& folder, const std::string& dbName);
+
+// The lock file that keeps two builds of the DB indexed in `indexFolder` apart; it lies
+// in the temp folder, named after a hash of the index folder's path.
+std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder);
+
+// Builds the DB of `job` from scratch: walks the tree (progress 0..~2 per 100 folders),
+// empties the index folder F/N (creating it when missing), indexes folder by folder
+// through the document list file (progress up to 2800), then stamps the DB with
+// `now` in the catalogue and writes it (progress 3000).
+// `catalogue` and `selected` are the window's list and the entry it has selected; the
+// catalogue file is re-read under its lock and the entry (matched by name and folder,
+// appended when missing) dated there, so changes other processes made meanwhile are
+// kept; `catalogue` becomes the list as written and `selected` the entry's position.
+// Two builds of one DB never interleave: a second one, in any process, returns kBusy.
+IndexOutcome runIndexWorker(const IndexJob& job, Catalogue& catalogue, std::size_t& selected,
+                            const std::string& now, IndexObserver& observer);
+
+}  // namespace tessaly

@@ -1,0 +1,44 @@
+// The search worker as a plain function: ranks a DB's documents against one document
+// through the engine and reads the hits back from the result file. The window runs it
+// on a thread.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "finder/progress.h"
+#include "finder/resultfile.h"
+
+namespace tessaly {
+
+struct SearchJob {
+  std::string documentPath;   // the document to compare
+  std::string searchFolder;   // F, the folder of the selected DB
+  std::string dbName;         // N; the index base is F/N/N
+  std::string tempFolder;     // RankOutput.xml and test.html are written here
+  std::string programFolder;  // "tessaly.de" and the converters, with trailing separator
+  int minVote = 60;           // hits below this vote (0..100) are left out
+  // The window's search-idle flag, set to 1 when the search is over; may be null.
+  std::atomic<int>* searchIdle = nullptr;
+};
+
+struct SearchOutcome {
+  bool resultRead = false;     // the result file was written and read back
+  std::vector<RankEntry> hits; // best first, as the engine ranked them
+};
+
+// F/N/N, T/RankOutput.xml and T/test.html of a job.
+std::string searchIndexBase(const SearchJob& job);
+std::string resultFilePath(const std::string& tempFolder);
+std::string scratchFilePath(const std::string& tempFolder);
+
+// Runs one search: initContexts, openContext, setContextIndex and loadSlotLists for
+// the index base, findSimilar into context 2 writing RankOutput.xml, releaseContexts,
+// then reads the result file back. The result file is shared by every search of this
+// install, so writing and reading it back happen under a lock file beside it: the hits
+// are always this search's. The engine is process-wide; calls of one process are
+// serialized here. Sets the search-idle flag to 1 at the end.
+SearchOutcome runSearchWorker(const SearchJob& job);
+
+}  // namespace tessaly

@@ -1,0 +1,59 @@
+// Start-up of a finder run: derived paths, mode, DB name and catalogue look-up.
+#include "finder/startup.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "finder/dbname.h"
+#include "finder/folderwalk.h"
+
+namespace tessaly {
+
+FinderPaths deriveFinderPaths(const std::string& installRoot) {
+  FinderPaths paths;
+  paths.installRoot = installRoot;
+  paths.programFolder = joinPath(installRoot, "DeskLore");
+  paths.tempFolder = joinPath(installRoot, "tmp");
+  paths.cataloguePath = joinPath(paths.programFolder, "dbdescription.xml");
+  paths.documentListPath = joinPath(paths.tempFolder, "TesAPICmd.xml");
+  return paths;
+}
+
+std::string formatCatalogueDate(const platform::LocalDateTime& time) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d.%02d.20%02d %02d:%02d:%02d", time.day % 100,
+                time.month % 100, time.year % 100, time.hour % 100, time.minute % 100,
+                time.second % 100);
+  return text;
+}
+
+FinderState startFinder(const FinderCommandLine& commandLine, const std::string& now) {
+  FinderState state;
+  state.paths = deriveFinderPaths(commandLine.installRoot);
+  if (!commandLine.hasDocument) {
+    return state;  // index mode with nothing to show
+  }
+  state.documentPath = commandLine.documentPath;
+  std::string computedName;
+  if (isDirectoryPath(state.documentPath)) {
+    state.mode = FinderMode::kIndex;
+    computedName = makeDbName(state.documentPath);
+    state.currentFolder = state.documentPath;
+    state.buildFolder = state.documentPath;
+    state.searchFolder = state.documentPath;
+    state.selectedDbName = computedName;
+  } else {
+    state.mode = FinderMode::kFind;
+  }
+  state.catalogue = readCatalogue(state.paths.cataloguePath, state.paths.tempFolder);
+  std::optional<std::size_t> match = findEntryByLink(state.catalogue, state.documentPath);
+  if (match) {
+    state.currentDbIndex = *match;
+  } else if (state.mode == FinderMode::kIndex) {
+    state.catalogue.push_back(DbRecord{now, computedName, state.documentPath, ""});
+    state.currentDbIndex = state.catalogue.size() - 1;
+  }
+  return state;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,52 @@
+// The finder's start-up without its window: paths from the install root, index or find
+// mode, the DB name, and the first look-up of the folder in the catalogue.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "finder/catalogue.h"
+#include "finder/commandline.h"
+#include "platform/clock.h"
+
+namespace tessaly {
+
+// Paths derived from the install root. An empty root makes them hang below the file
+// system root ("/tmp", "/DeskLore/dbdescription.xml").
+struct FinderPaths {
+  std::string installRoot;
+  std::string programFolder;     // root/DeskLore (the list icons, converters, "tessaly.de")
+  std::string tempFolder;        // root/tmp
+  std::string cataloguePath;     // root/DeskLore/dbdescription.xml
+  std::string documentListPath;  // root/tmp/TesAPICmd.xml
+};
+
+FinderPaths deriveFinderPaths(const std::string& installRoot);
+
+// "DD.MM.20YY HH:MM:SS": the century is always written as 20, as the catalogue has it.
+std::string formatCatalogueDate(const platform::LocalDateTime& time);
+
+enum class FinderMode { kIndex, kFind };
+
+// The state of one finder run after start-up (the window's fields, without controls).
+struct FinderState {
+  FinderMode mode = FinderMode::kIndex;
+  std::string documentPath;    // the -x value
+  std::string currentFolder;   // folder of the selected DB
+  std::string buildFolder;     // folder an index build walks
+  std::string searchFolder;    // folder holding the selected DB's index folder
+  std::string selectedDbName;  // in index mode the name computed from the folder
+  FinderPaths paths;
+  Catalogue catalogue;                // as read, plus the new entry in index mode
+  std::size_t currentDbIndex = 0;     // entry to select when the DB list is filled
+};
+
+// Start-up from a parsed command line. Without a document: index mode, empty paths and
+// an empty catalogue (the window then reports that there is no DB). With one: index
+// mode when it is a folder (isDirectoryPath), else find mode; the catalogue is read and
+// the last entry whose link equals the document path without regard to case is
+// selected; in index mode a folder not yet in the catalogue gets a new entry at the
+// end, dated `now`, held in memory only. In find mode nothing is added.
+FinderState startFinder(const FinderCommandLine& commandLine, const std::string& now);
+
+}  // namespace tessaly
