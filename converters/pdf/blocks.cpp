@@ -14,7 +14,11 @@ namespace {
 
 constexpr double kMinGutter = 0.7;       // column gutter, in font sizes
 constexpr double kWideGutter = 3.0;      // a gutter this wide needs no second line
+constexpr double kOverWordGap = 1.6;     // gutter over the usual gap between words
+constexpr double kMaxWordGap = 1.5;      // widest word gap of loosely justified lines
+constexpr double kAlignSlack = 0.5;      // lines right of a gutter start this close to it
 constexpr double kMinBand = 0.3;  // empty band beyond the usual line gap, in font sizes
+constexpr double kMaxLineGap = 1.0;  // largest usual line gap (double spacing), in font sizes
 constexpr double kMaxLinesPerRow = 3.0;  // average lines between row bands in a table
 constexpr int kMaxDepth = 60;
 constexpr std::size_t kMaxBandsTried = 8;
@@ -79,20 +83,30 @@ double usualLineGap(const std::vector<TextWord>& words) {
   return median(gaps);
 }
 
-bool hasTwoLines(const std::vector<TextWord>& words) {
-  return groupLines(words).size() >= 2;
-}
-
 // The widest column gutter of a region: an empty vertical band at least kMinGutter font
-// sizes wide with text on both sides; narrower than kWideGutter it also needs two lines
-// on each side, so that a wide space inside one line is no gutter.
+// sizes wide and clearly wider than the usual word gap. Narrower than kWideGutter, one side must hold two lines or more, so that a
+// wide space inside a single line is no gutter. Most lines right of it must start at its
+// edge: a river of word gaps that happens to run through a few lines does not.
 std::optional<Gap> findGutter(const std::vector<TextWord>& words, double fontSize) {
+  // Loosely justified lines have wide word gaps; a gutter is clearly wider than those.
+  // Gaps of one and a half font sizes or more are gutters or cell gaps, not word gaps.
+  std::vector<double> wordGaps;
+  for (const auto& line : groupLines(words)) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      double gap = words[line[i]].left - words[line[i - 1]].right;
+      if (gap > 0 && gap < kMaxWordGap * fontSize) wordGaps.push_back(gap);
+    }
+  }
+  const double minWidth = std::max(kMinGutter * fontSize, kOverWordGap * median(wordGaps));
   for (const Gap& gutter : emptyBands(words, true)) {
-    if (gutter.width() < kMinGutter * fontSize) break;
-    if (gutter.width() >= kWideGutter * fontSize) return gutter;
+    if (gutter.width() < minWidth) break;
     std::vector<TextWord> left, right, copy = words;
     splitAt(copy, gutter.middle(), true, left, right);
-    if (hasTwoLines(left) && hasTwoLines(right)) return gutter;
+    std::vector<std::vector<std::size_t>> rightLines = groupLines(right);
+    if (gutter.width() < kWideGutter * fontSize && rightLines.size() < 2 && groupLines(left).size() < 2) continue;
+    std::size_t aligned = 0;
+    for (const auto& line : rightLines) aligned += right[line.front()].left <= gutter.end + kAlignSlack * fontSize ? 1 : 0;
+    if (aligned * 10 >= rightLines.size() * 6) return gutter;
   }
   return std::nullopt;
 }
@@ -113,7 +127,9 @@ class Cutter {
     std::vector<Gap> bands = emptyBands(words, false);
     // With wide line spacing every line has an empty band above it; only bands clearly
     // wider than the usual gap between lines separate paragraphs, rows or sections.
-    const double minBand = usualLineGap(words) + kMinBand * fontSize;
+    // The usual gap is capped at double spacing: in a region of a few lines a wide gap
+    // would otherwise count as usual.
+    const double minBand = std::min(usualLineGap(words), kMaxLineGap * fontSize) + kMinBand * fontSize;
 
     if (std::optional<Gap> gutter = findGutter(words, fontSize)) {
       if (isTable(words, bands, *gutter, fontSize)) {

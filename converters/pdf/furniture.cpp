@@ -77,7 +77,7 @@ std::vector<std::string> removePageFurniture(std::vector<PageText>& pages) {
     if (!pageNumber && !repeated) continue;
     if (drop[c.page].empty()) drop[c.page].assign(pages[c.page].words.size(), false);
     for (std::size_t index : c.wordIndices) drop[c.page][index] = true;
-    if (!pageNumber && seen.insert(c.text).second) texts.push_back(c.text);
+    if (!pageNumber && seen.insert(c.key).second) texts.push_back(c.text);
   }
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (drop[p].empty()) continue;

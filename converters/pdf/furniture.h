@@ -10,7 +10,8 @@
 namespace tessaly {
 
 // Removes the words of header, footer and page-number lines from pages. Returns the
-// distinct header and footer texts (page numbers left out) in the order first seen, so
+// header and footer texts (page numbers left out) in the order first seen, once per text
+// with its digits ignored ("Kapitel 3" on page 3 stands for all chapters), so
 // that the caller can keep them once after the body text.
 std::vector<std::string> removePageFurniture(std::vector<PageText>& pages);
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kFontChange = 0.15;      // relative font size difference
 constexpr double kPitchGrowth = 1.3;      // line distance over the usual one
+constexpr double kMaxLineGap = 1.5;       // wider empty space always ends a paragraph
 constexpr double kIndent = 0.8;           // first-line indent, in font sizes
 constexpr double kFullLineSlack = 1.0;    // a full line ends this close to the right edge
 constexpr double kWordSpace = 0.5;        // a space and some slack, in font sizes
@@ -65,6 +66,7 @@ bool ParagraphBuilder::startsParagraph(const TextLine& previous, const TextLine&
   double pitch = line.top - previous.top;
   if (shape.pitch > 0 && pitch > kPitchGrowth * shape.pitch) return true;
   if (line.top - previous.bottom > 0.5 * larger && pitch > shape.pitch * 1.05) return true;
+  if (line.top - previous.bottom > kMaxLineGap * larger) return true;
   bool indented = line.left > shape.left + kIndent * shape.fontSize;
   bool previousIndented = previous.left > shape.left + 0.3 * shape.fontSize;
   if (indented && !previousIndented) return true;

@@ -1,0 +1,153 @@
+// Golden tests: every fixture made from a source text comes out of both converters with
+// each source paragraph once and in order; the programs' exit codes and output files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "converters/common/htmlwriter.h"
+#include "converters/common/latin1.h"
+#include "converters/common/convertermain.h"
+#include "converters/pdf/pdfconvert.h"
+#include "converters/word/wordconvert.h"
+#include "platform/process.h"
+
+namespace tessaly {
+namespace {
+
+const std::filesystem::path kTestData = std::filesystem::path(TESSALY_SOURCE_DIR) / "converters" / "testdata";
+
+// UTF-8 source text to Latin-1 the way the converters map it; "~" marks a soft hyphen,
+// which never shows in the text.
+std::string latin1FromSource(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = length == 1 ? b : b & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    if (cp != '~') appendLatin1(out, cp);
+  }
+  return cleanParagraph(out);
+}
+
+// The paragraphs a fixture's source text stands for: headings, table cells and body
+// paragraphs in order, then the page header once; directives and footers give nothing.
+std::vector<std::string> expectedParagraphs(const std::string& name) {
+  std::ifstream in(kTestData / "sources" / (name + ".txt"));
+  std::vector<std::string> body;
+  std::string header;
+  std::string line, pending;
+  auto flush = [&] {
+    if (!pending.empty()) body.push_back(latin1FromSource(pending));
+    pending.clear();
+  };
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      flush();
+    } else if (line.rfind("=header ", 0) == 0) {
+      header = latin1FromSource(line.substr(8));
+    } else if (line[0] == '=') {
+      continue;
+    } else if (line.rfind("# ", 0) == 0) {
+      body.push_back(latin1FromSource(line.substr(2)));
+    } else if (line.rfind("| ", 0) == 0) {
+      std::stringstream cells(line.substr(2));
+      std::string cell;
+      while (std::getline(cells, cell, '|')) body.push_back(latin1FromSource(cell));
+    } else {
+      if (!pending.empty()) pending.push_back(' ');
+      pending += line;
+    }
+  }
+  flush();
+  if (!header.empty()) body.push_back(header);
+  return body;
+}
+
+Conversion convertWordFile(const std::string& path) {
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (!readWholeFile(path, bytes, 1u << 30, error)) return Conversion::failed(ConversionStatus::Unreadable, error);
+  return convertWordDocument(bytes);
+}
+
+class FixtureTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FixtureTest, PdfGivesEverySourceParagraphOnceInOrder) {
+  const std::string name = GetParam();
+  Conversion result = convertPdfFile((kTestData / (name + ".pdf")).string());
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
+}
+
+TEST_P(FixtureTest, WordGivesEverySourceParagraphOnceInOrder) {
+  const std::string name = GetParam();
+  Conversion result = convertWordFile((kTestData / (name + ".doc")).string());
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, ::testing::Values("german", "english", "columns", "table"));
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("tessaly_converters_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  int run(const char* program, const std::vector<std::string>& arguments) {
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/converters/" + platform::programFileName(program);
+    std::vector<std::string> argv = {path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::runAndWait(path, argv);
+  }
+  std::string output() const { return (dir_ / "out.html").string(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ProgramTest, ExitCodesAndOutputFiles) {
+  const std::string garbage = (dir_ / "garbage.bin").string();
+  std::ofstream(garbage) << "no document at all";
+  struct ProgramCase {
+    const char* program;
+    std::string input;
+    int exitCode;
+  };
+  const ProgramCase cases[] = {
+      {"tescvpdf", (kTestData / "german.pdf").string(), 0},
+      {"tescvwrd", (kTestData / "german.doc").string(), 0},
+      {"tescvpdf", (kTestData / "encrypted.pdf").string(), 3},
+      {"tescvpdf", garbage, 2},
+      {"tescvwrd", garbage, 2},
+      {"tescvwrd", (kTestData / "german.pdf").string(), 2},
+      {"tescvpdf", (dir_ / "missing.pdf").string(), 2},
+      {"tescvwrd", (dir_ / "missing.doc").string(), 2},
+  };
+  for (const ProgramCase& c : cases) {
+    std::ofstream(output()) << "stale output of an earlier run";
+    EXPECT_EQ(run(c.program, {c.input, output()}), c.exitCode) << c.program << " " << c.input;
+    EXPECT_EQ(std::filesystem::exists(output()), c.exitCode == 0) << c.program << " " << c.input;
+  }
+}
+
+TEST_F(ProgramTest, WritesLatin1HtmlParagraphs) {
+  ASSERT_EQ(run("tescvwrd", {"\"" + (kTestData / "table.doc").string() + "\"", output()}), 0);
+  std::ifstream in(output(), std::ios::binary);
+  std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("\n<p>H\xE4ngeregister gr\xFCn</p>\n<p>12,90 Euro</p>\n"), std::string::npos) << html;
+}
+
+TEST_F(ProgramTest, WrongArgumentCountGivesUsage) {
+  EXPECT_EQ(run("tescvpdf", {}), 2);
+  EXPECT_EQ(run("tescvwrd", {"only-one"}), 2);
+  EXPECT_EQ(run("tescvwrd", {"a", "b", "c"}), 2);
+}
+
+}  // namespace
+}  // namespace tessaly
