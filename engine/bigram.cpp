@@ -2,6 +2,7 @@
 // the document and sentence vectors to parts per million.
 #include "engine/bigram.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -69,14 +70,21 @@ void normalizeVector(BigramVector& vector) {
   // 64-bit sum: a vector holds at most a few hundred million counts, but the sum of 3249
   // int32 weights must never wrap whatever the caller stored.
   int64_t sum = 0;
-  for (int32_t weight : vector) sum += weight;
+  int32_t lowest = 0;
+  for (int32_t weight : vector) {
+    sum += weight;
+    lowest = std::min(lowest, weight);
+  }
   if (sum <= 0) return;
   const double factor = static_cast<double>(kWeightScale) / static_cast<double>(sum);
-  for (int32_t& weight : vector) {
-    // Zero stays zero; skipping it saves the conversions on the mostly empty sentence
-    // vectors. The clamp only matters for vectors with negative weights, which counting
-    // never produces, where a weight can exceed the sum.
-    if (weight != 0) weight = truncateToInt32(weight * factor);
+  if (lowest >= 0) {
+    // No weight exceeds the sum, so every product lies in 0..1,000,000 and converts
+    // directly. Branch-free (zero stays zero) so the loop vectorizes: this runs over all
+    // 3249 slots of every sentence.
+    for (int32_t& weight : vector) weight = static_cast<int32_t>(weight * factor);
+  } else {
+    // Negative weights, which counting never produces, can push a product out of range.
+    for (int32_t& weight : vector) weight = truncateToInt32(weight * factor);
   }
 }
 

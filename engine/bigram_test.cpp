@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -161,6 +162,24 @@ TEST(NormalizeVectors, SumsEndJustBelowOneMillion) {
   };
   check(document->vector, "document");
   for (SentenceRecord* sentence : sentencesOf(*document)) check(sentence->vector, "sentence");
+}
+
+TEST(NormalizeVectors, NegativeWeightsScaleWithTheSignedSumAndStayInRange) {
+  // Counting never stores negative weights, but the scaling must stay defined for them.
+  DocumentRecord document;
+  document.vector[0] = 5;
+  document.vector[1] = -2;  // sum 3
+  auto& sentence = testing::appendSentence(document, "x");
+  sentence.vector[0] = std::numeric_limits<int32_t>::max();
+  sentence.vector[1] = -(std::numeric_limits<int32_t>::max() - 1);  // sum 1
+  auto& negative = testing::appendSentence(document, "y");
+  negative.vector[0] = -4;  // sum below 0: unchanged
+  normalizeVectors(document);
+  EXPECT_EQ(document.vector[0], 1666666);
+  EXPECT_EQ(document.vector[1], -666666);
+  EXPECT_EQ(sentence.vector[0], std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(sentence.vector[1], std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(negative.vector[0], -4);
 }
 
 TEST(NormalizeVectors, AllZeroVectorsStayZero) {

@@ -5,6 +5,12 @@ add_library(tessaly_engine_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/profile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scoring.cpp)
 target_include_directories(tessaly_engine_core PUBLIC ${PROJECT_SOURCE_DIR})
+# The vector loops run over all 3249 slots of every sentence vector; -O3 lets the
+# compiler vectorize them (debug builds keep their flags).
+set_source_files_properties(
+  ${CMAKE_CURRENT_SOURCE_DIR}/bigram.cpp ${CMAKE_CURRENT_SOURCE_DIR}/profile.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scoring.cpp
+  PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
 
 tessaly_add_test(bigram_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bigram_test.cpp
                  LIBS tessaly_engine_core)

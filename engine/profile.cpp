@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/arithmetic.h"
 
@@ -93,7 +94,22 @@ int32_t profileMatch(const BigramVector& vector, const BigramVector& profile) {
 
 void subtractProfile(DocumentRecord& document, const LanguageProfile& profile) {
   const BigramVector& background = profile.weights;
-  auto subtract = [&background](BigramVector& vector) {
+  // With background weights in 0..INT32_MAX-1 (every real profile), w - p <= 1 is the
+  // same test as w <= p + 1, and w - p cannot overflow when it is above 1: the plain
+  // int32 form is exact and vectorizes. It runs over all 3249 slots of every sentence.
+  bool ordinary = true;
+  for (int32_t p : background) {
+    ordinary = ordinary && p >= 0 && p < std::numeric_limits<int32_t>::max();
+  }
+  auto subtract = [&background, ordinary](BigramVector& vector) {
+    if (ordinary) {
+      for (int slot = 0; slot < kBigramSlots; ++slot) {
+        const int32_t w = vector[slot];
+        const int32_t p = background[slot];
+        vector[slot] = w > p + 1 ? w - p : 0;
+      }
+      return;
+    }
     for (int slot = 0; slot < kBigramSlots; ++slot) {
       // 64-bit difference: a hand-made profile with extreme weights must not wrap.
       const int64_t reduced = int64_t{vector[slot]} - background[slot];

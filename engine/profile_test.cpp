@@ -79,35 +79,49 @@ struct SubtractCase {
   int32_t expected;
 };
 
-TEST(SubtractProfile, KeepsOnlyWeightsClearlyAboveTheBackground) {
-  const SubtractCase cases[] = {
-      {10, 9, 0},    // profile + 1
-      {11, 9, 2},    // profile + 2
-      {9, 9, 0},     {3, 9, 0},      {0, 0, 0},   {1, 0, 0},  {2, 0, 2},
-      {0, -5, 5},    {100, -50, 150}, {-7, 0, 0},
-      {1000000, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
-  };
+// Applies the cases to the document vector and both sentence vectors of one document
+// with one profile, then checks them.
+void checkSubtraction(const std::vector<SubtractCase>& cases) {
   LanguageProfile profile;
   auto document = makeDocument({"one", "two"});
   auto sentences = sentencesOf(*document);
-  int slot = 0;
-  for (const auto& c : cases) {
-    profile.weights[slot] = c.background;
-    document->vector[slot] = c.weight;
-    sentences[0]->vector[slot] = c.weight;
-    sentences[1]->vector[slot + 100] = c.weight;
-    profile.weights[slot + 100] = c.background;
-    ++slot;
+  for (std::size_t slot = 0; slot < cases.size(); ++slot) {
+    profile.weights[slot] = cases[slot].background;
+    profile.weights[slot + 100] = cases[slot].background;
+    document->vector[slot] = cases[slot].weight;
+    sentences[0]->vector[slot] = cases[slot].weight;
+    sentences[1]->vector[slot + 100] = cases[slot].weight;
   }
   subtractProfile(*document, profile);
-  slot = 0;
-  for (const auto& c : cases) {
+  for (std::size_t slot = 0; slot < cases.size(); ++slot) {
+    const SubtractCase& c = cases[slot];
     SCOPED_TRACE(::testing::Message() << c.weight << " - " << c.background);
     EXPECT_EQ(document->vector[slot], c.expected);
     EXPECT_EQ(sentences[0]->vector[slot], c.expected);
     EXPECT_EQ(sentences[1]->vector[slot + 100], c.expected);
-    ++slot;
   }
+}
+
+const std::vector<SubtractCase> kOrdinaryCases = {
+    {10, 9, 0},  // profile + 1
+    {11, 9, 2},  // profile + 2
+    {9, 9, 0},   {3, 9, 0},   {0, 0, 0},  {1, 0, 0},  {2, 0, 2},  {-7, 0, 0},
+    {std::numeric_limits<int32_t>::min(), 5, 0},
+    {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::max()},
+    {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() - 1, 0},
+};
+
+TEST(SubtractProfile, KeepsOnlyWeightsClearlyAboveTheBackground) {
+  checkSubtraction(kOrdinaryCases);
+}
+
+TEST(SubtractProfile, NegativeAndExtremeBackgroundWeightsDoNotWrap) {
+  std::vector<SubtractCase> cases = kOrdinaryCases;
+  cases.push_back({0, -5, 5});
+  cases.push_back({100, -50, 150});
+  cases.push_back({1000000, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()});
+  cases.push_back({5, std::numeric_limits<int32_t>::max(), 0});
+  checkSubtraction(cases);
 }
 
 struct LanguageCase {
