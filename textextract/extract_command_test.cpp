@@ -1,0 +1,103 @@
+// `tessaly extract` as a user runs it from an installed program folder: ROOT/DeskLore
+// holds tessaly and tescvbin, scratch files go to ROOT/tmp.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/capture.h"
+#include "platform/process.h"
+#include "textextract/testsupport.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+
+class ExtractCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::path programs = root_.path() / "DeskLore";
+    fs::create_directories(programs);
+    program_ = (programs / platform::programFileName("tessaly")).string();
+    fs::copy_file(TESSALY_PROGRAM, program_);
+    fs::copy_file(TESCVBIN_PROGRAM, programs / platform::programFileName("tescvbin"));
+  }
+
+  platform::CapturedRun run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {program_, "extract"});
+    std::optional<platform::CapturedRun> result = platform::runAndCapture(
+        program_, arguments, {"TESSALY_ROOT=" + root_.path().string()});
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(platform::CapturedRun{});
+  }
+
+  ScratchFolder root_;
+  ScratchFolder documents_;
+  std::string program_;
+};
+
+TEST_F(ExtractCommandTest, PrintsSentencesBytesUnchanged) {
+  std::string path = documents_.write("brief.txt", "Gr\xfc\xdf" "e aus K\xf6ln. Dr. M\xfcller kommt.");
+  platform::CapturedRun result = run({path});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput, "Gr\xfc\xdf" "e aus K\xf6ln.\nDr. M\xfcller kommt.\n");
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST_F(ExtractCommandTest, PrintsTheTitle) {
+  std::string path = documents_.write("seite.htm", "<title>Mein &amp; Titel</title>Text.");
+  platform::CapturedRun result = run({"--title", path});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput, "Mein &amp; Titel\n");
+}
+
+TEST_F(ExtractCommandTest, FinderTableConvertsWithTheProgramBeside) {
+  std::string path = documents_.write(
+      "tabelle.xls", "\x01\x02Umsatz im ersten Quartal" + std::string(2, '\0') + "Ende der Tabelle");
+  platform::CapturedRun finder = run({"--finder", path});
+  EXPECT_EQ(finder.status, 0);
+  EXPECT_EQ(finder.standardOutput, "Umsatz im ersten Quartal\nEnde der Tabelle\n");
+  // The scratch file lay in ROOT/tmp and is gone again.
+  EXPECT_TRUE(fs::is_directory(root_.path() / "tmp"));
+  EXPECT_TRUE(fs::is_empty(root_.path() / "tmp"));
+
+  platform::CapturedRun summarizer = run({path});
+  EXPECT_EQ(summarizer.status, 1);
+  EXPECT_EQ(summarizer.standardOutput, "");
+  EXPECT_NE(summarizer.standardError.find("unrecognised extension"), std::string::npos);
+}
+
+TEST_F(ExtractCommandTest, ErrorsAndUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* errorText;  // part of the message on standard error
+  };
+  const Case cases[] = {
+      {{documents_.file("missing.txt")}, 1, "no such file"},
+      {{documents_.path().string()}, 1, "is a folder"},
+      {{documents_.write("noext", "Text.")}, 1, "unrecognised extension"},
+      {{documents_.write("bild.png", "PNG")}, 1, "unrecognised extension"},
+      {{documents_.write("scan.pdf", "%PDF")}, 1, "could not be read"},
+      {{}, 2, "FILE is missing"},
+      {{"--bogus", "x.txt"}, 2, "unknown option"},
+      {{"a.txt", "b.txt"}, 2, "only one FILE"},
+  };
+  for (const Case& c : cases) {
+    platform::CapturedRun result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.errorText;
+    EXPECT_NE(result.standardError.find(c.errorText), std::string::npos)
+        << result.standardError;
+    EXPECT_EQ(result.standardOutput, "");
+  }
+
+  platform::CapturedRun help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.standardOutput.find("usage: tessaly extract"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly
