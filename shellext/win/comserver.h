@@ -1,0 +1,49 @@
+// What every Explorer extension DLL shares as an in-process COM server: its module
+// handle and path, the count of live objects and server locks, and a class factory.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+#include <string>
+
+namespace tessaly::shell {
+
+// The DLL's module handle, set by DllMain at process attach.
+void setServerModule(HMODULE module);
+HMODULE serverModule();
+
+// The DLL's own full path (GetModuleFileName), empty when the system cannot tell.
+std::string serverModulePath();
+
+// Live objects and LockServer locks; interlocked, safe from any thread.
+void objectCreated();
+void objectDestroyed();
+void lockServer(bool lock);
+// True when no object is alive and no lock is held (DllCanUnloadNow's S_OK).
+bool serverCanUnload();
+
+// Creates one object of the DLL's class and asks it for `iid`.
+using ObjectCreator = HRESULT (*)(REFIID iid, void** object);
+
+// The class factory of the DLL's one class: CreateInstance refuses aggregation
+// (CLASS_E_NOAGGREGATION) and calls the creator. Reference counted like any object.
+class ClassFactory final : public IClassFactory {
+ public:
+  explicit ClassFactory(ObjectCreator creator);
+  ClassFactory(const ClassFactory&) = delete;
+  ClassFactory& operator=(const ClassFactory&) = delete;
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
+  STDMETHODIMP LockServer(BOOL lock) override;
+
+ private:
+  ~ClassFactory();
+  LONG references_ = 1;
+  ObjectCreator creator_;
+};
+
+}  // namespace tessaly::shell
