@@ -3,6 +3,9 @@
 #include "engine/searchwalk.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -77,16 +80,24 @@ void loadSlotListsFile(const std::string& path, SlotLists& lists) {
   lists.clear();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return;
-  std::vector<unsigned char> bytes;
-  // Heap, not stack: the finder's search worker runs on a small stack.
-  std::vector<unsigned char> chunk(1 << 16);
-  std::size_t got = 0;
-  // Read to the end rather than trusting a size taken first: a build may be appending.
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
-    bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+  // The size taken first only sizes the buffer: the file is read to its end, since a
+  // build may be appending to it meanwhile.
+  std::error_code ignored;
+  const uintmax_t sizeHint = std::filesystem::file_size(path, ignored);
+  std::vector<unsigned char> bytes(ignored ? 0 : static_cast<std::size_t>(sizeHint) + 2);
+  std::size_t length = 0;
+  for (;;) {
+    if (bytes.size() - length < (1 << 16)) bytes.resize(bytes.size() + (1 << 20));
+    const std::size_t got = std::fread(bytes.data() + length, 1, bytes.size() - length, file.get());
+    if (got == 0) break;
+    length += got;
   }
-  lists.resize(bytes.size() / 2);
-  for (std::size_t i = 0; i < lists.size(); ++i) lists[i] = decodeUint16(&bytes[2 * i]);
+  lists.resize(length / 2);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(lists.data(), bytes.data(), lists.size() * 2);
+  } else {
+    for (std::size_t i = 0; i < lists.size(); ++i) lists[i] = decodeUint16(&bytes[2 * i]);
+  }
 }
 
 int32_t countPositive(const BigramVector& vector) {
