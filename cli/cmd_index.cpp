@@ -1,0 +1,145 @@
+// `tessaly index FOLDER`: builds (or rebuilds) the DB of a folder, as the finder does
+// for a folder with its build button, with a progress bar on the terminal.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/finder_options.h"
+#include "finder/dbname.h"
+#include "finder/folderwalk.h"
+#include "finder/indexworker.h"
+#include "finder/progress.h"
+#include "platform/clock.h"
+#include "platform/terminal.h"
+
+namespace tessaly::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tessaly index FOLDER [-t ROOT]\n"
+    "\n"
+    "Builds the DB of FOLDER from scratch: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
+    "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
+    "folder's last two path components (e.g. Docs_Sub_mdx). The DB is added to the\n"
+    "catalogue ROOT/DeskLore/dbdescription.xml if new, and its date renewed.\n"
+    "\n"
+    "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
+    "            DeskLore folder)\n";
+
+// Draws the build's progress on standard error as one line that rewrites itself; only
+// when standard error is a terminal.
+class TerminalProgress : public IndexObserver {
+ public:
+  TerminalProgress() : enabled_(platform::isTerminal(stderr)) {}
+
+  void showCaption(const std::string& text) override { caption_ = text; }
+
+  void showProgress(int position) override {
+    if (!enabled_) {
+      return;
+    }
+    int permille = position * 1000 / kProgressRange;
+    if (permille == shown_) {
+      return;
+    }
+    shown_ = permille;
+    constexpr int kWidth = 30;
+    std::string bar(static_cast<std::size_t>(permille * kWidth / 1000), '#');
+    bar.resize(kWidth, '.');
+    std::string folder = caption_;
+    constexpr std::size_t kFolderWidth = 40;
+    if (folder.size() > kFolderWidth) {
+      folder = "..." + folder.substr(folder.size() - kFolderWidth + 3);
+    }
+    // \033[K clears what a longer earlier line left behind.
+    std::fprintf(stderr, "\r[%s] %3d%% %s\033[K", bar.c_str(), permille / 10, folder.c_str());
+    std::fflush(stderr);
+  }
+
+  void finish() {
+    if (enabled_ && shown_ >= 0) {
+      std::fprintf(stderr, "\r\033[K");
+      std::fflush(stderr);
+    }
+  }
+
+ private:
+  bool enabled_;
+  int shown_ = -1;
+  std::string caption_;
+};
+
+int runIndex(const std::vector<std::string>& arguments) {
+  FinderOptions options = parseFinderOptions(arguments, {"-t"});
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!options.error.empty() || options.positional.size() != 1) {
+    std::fprintf(stderr, "tessaly index: %s\n\n%s",
+                 options.error.empty() ? "name one folder" : options.error.c_str(), kUsage);
+    return 2;
+  }
+  const std::string folder = absolutePath(options.positional[0]);
+  if (!isDirectoryPath(folder)) {
+    std::fprintf(stderr, "tessaly index: no such folder: %s\n", options.positional[0].c_str());
+    return 1;
+  }
+  std::optional<FinderPaths> paths = openInstallRoot(options, "index");
+  if (!paths) {
+    return 1;
+  }
+
+  const std::string now = formatCatalogueDate(platform::localNow());
+  FinderState state = startFinder(FinderCommandLine{true, folder, paths->installRoot}, now);
+  IndexJob job;
+  job.buildFolder = state.buildFolder;
+  job.dbName = state.selectedDbName;
+  job.documentPath = state.documentPath;
+  job.programFolder = joinPath(paths->programFolder, "");
+  job.paths = state.paths;
+
+  auto started = std::chrono::steady_clock::now();
+  TerminalProgress progress;
+  std::size_t selected = state.currentDbIndex;
+  IndexOutcome outcome = runIndexWorker(job, state.catalogue, selected, now, progress);
+  progress.finish();
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  switch (outcome.status) {
+    case IndexStatus::kBusy:
+      std::fprintf(stderr,
+                   "tessaly index: the DB %s of %s is being built by another process; "
+                   "try again when it is done\n",
+                   job.dbName.c_str(), folder.c_str());
+      return 1;
+    case IndexStatus::kNoTempFolder:
+      std::fprintf(stderr, "tessaly index: cannot create the temp folder %s\n",
+                   paths->tempFolder.c_str());
+      return 1;
+    case IndexStatus::kAlreadyRunning:
+    case IndexStatus::kBuilt:
+      break;
+  }
+  if (outcome.foldersSkipped > 0) {
+    std::fprintf(stderr, "tessaly index: %d folders skipped: cannot write %s\n",
+                 outcome.foldersSkipped, paths->documentListPath.c_str());
+  }
+  if (!outcome.catalogueWritten) {
+    std::fprintf(stderr, "tessaly index: the index is built but the catalogue %s cannot be written\n",
+                 paths->cataloguePath.c_str());
+    return 1;
+  }
+  std::printf("indexed %d documents from %d folders into DB %s (%s) in %.2f s\n",
+              outcome.documents, outcome.folders, job.dbName.c_str(),
+              indexFolderOf(job.buildFolder, job.dbName).c_str(), seconds);
+  return outcome.foldersSkipped > 0 ? 1 : 0;
+}
+
+const CommandRegistration kRegistration{
+    {"index", "build or rebuild the DB of a folder", runIndex}};
+
+}  // namespace
+}  // namespace tessaly::cli

@@ -1,0 +1,104 @@
+// Options and install-root handling shared by the finder's commands (index, find, list,
+// remove): "-t ROOT" or "-tROOT", "--name VALUE" or "--name=VALUE", "--help".
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "finder/installroot.h"
+#include "finder/startup.h"
+#include "platform/files.h"
+
+namespace tessaly::cli {
+
+struct FinderOptions {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // by option name, e.g. "-t", "--db"
+  bool help = false;
+  std::string error;  // a usage error, or empty
+};
+
+// Splits `arguments` into positional words and the options named in `valueOptions`,
+// each of which takes one value. Anything else that begins with '-' is a usage error.
+inline FinderOptions parseFinderOptions(const std::vector<std::string>& arguments,
+                                        const std::set<std::string>& valueOptions) {
+  FinderOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word == "--help" || word == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (word.size() < 2 || word[0] != '-') {
+      options.positional.push_back(word);
+      continue;
+    }
+    std::string name = word;
+    std::optional<std::string> value;
+    if (std::size_t equals = word.find('='); word.rfind("--", 0) == 0 && equals != std::string::npos) {
+      name = word.substr(0, equals);
+      value = word.substr(equals + 1);
+    } else if (word.rfind("--", 0) != 0 && word.size() > 2) {
+      name = word.substr(0, 2);  // "-t/opt/tessaly"
+      value = word.substr(2);
+    }
+    if (valueOptions.count(name) == 0) {
+      options.error = "unknown option '" + word + "'";
+      return options;
+    }
+    if (!value) {
+      if (i + 1 >= arguments.size()) {
+        options.error = "option '" + name + "' needs a value";
+        return options;
+      }
+      value = arguments[++i];
+    }
+    options.values[name] = *value;
+  }
+  return options;
+}
+
+// The install layout for a command: the root from -t or the platform rule, which must
+// be an existing folder; its "DeskLore" and "tmp" folders are created when missing.
+// Prints the reason and returns none when there is no usable root.
+inline std::optional<FinderPaths> openInstallRoot(const FinderOptions& options, const char* command) {
+  std::optional<std::string> option;
+  if (auto found = options.values.find("-t"); found != options.values.end()) {
+    option = found->second;
+  }
+  std::optional<std::string> root = resolveInstallRoot(option);
+  if (!root) {
+    std::fprintf(stderr,
+                 "tessaly %s: no install root: pass -t ROOT or set TESSALY_ROOT\n", command);
+    return std::nullopt;
+  }
+  if (!platform::isDirectory(*root)) {
+    std::fprintf(stderr, "tessaly %s: install root is not a folder: %s\n", command, root->c_str());
+    return std::nullopt;
+  }
+  FinderPaths paths = deriveFinderPaths(*root);
+  for (const std::string& folder : {paths.programFolder, paths.tempFolder}) {
+    if (!platform::createDirectory(folder)) {
+      std::fprintf(stderr, "tessaly %s: cannot create the folder %s\n", command, folder.c_str());
+      return std::nullopt;
+    }
+  }
+  return paths;
+}
+
+// An absolute path without "." or ".." parts and without a trailing separator.
+inline std::string absolutePath(const std::string& path) {
+  std::error_code ignored;
+  std::string result = std::filesystem::absolute(path, ignored).lexically_normal().string();
+  while (result.size() > 1 && platform::isPathSeparator(result.back())) {
+    result.pop_back();
+  }
+  return result;
+}
+
+}  // namespace tessaly::cli

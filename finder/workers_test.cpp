@@ -1,0 +1,223 @@
+// End-to-end tests of the two workers through the engine: a folder tree is indexed and
+// a document of it is found first with vote 100; rebuilds, locks and catalogue merges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "finder/catalogueedit.h"
+#include "finder/indexworker.h"
+#include "finder/searchworker.h"
+#include "finder/startup.h"
+#include "finder/testsupport.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchFolder;
+using testing::writeFile;
+
+// Remembers everything a build reports.
+class RecordingObserver : public IndexObserver {
+ public:
+  void showCaption(const std::string& text) override { captions.push_back(text); }
+  void showPathField(const std::string& text) override { pathFields.push_back(text); }
+  void showProgress(int position) override { positions.push_back(position); }
+  void clearResults() override { ++clears; }
+  std::vector<std::string> captions;
+  std::vector<std::string> pathFields;
+  std::vector<int> positions;
+  int clears = 0;
+};
+
+// An install root and a tree of sample texts: docs/ (German texts) with docs/en
+// (English texts) and docs/empty, plus files that are no documents.
+class WorkersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_.path() / "DeskLore");
+    fs::create_directories(docs_ / "empty");
+    fs::path samples = fs::path(TESSALY_SOURCE_DIR) / "samples" / "language";
+    fs::create_directories(docs_ / "en");
+    for (const auto& [language, target] : {std::pair{"de", docs_}, std::pair{"en", docs_ / "en"}}) {
+      for (const auto& entry : fs::directory_iterator(samples / language)) {
+        if (entry.path().extension() == ".txt") {
+          fs::copy_file(entry.path(), target / entry.path().filename());
+          ++sampleCount_;
+        }
+      }
+    }
+    writeFile(docs_ / "picture.gif", "GIF89a");
+    paths_ = deriveFinderPaths(root_.path().string());
+  }
+
+  IndexOutcome build(FinderState& state, RecordingObserver& observer, const std::string& now) {
+    IndexJob job;
+    job.buildFolder = state.buildFolder;
+    job.dbName = state.selectedDbName;
+    job.documentPath = state.documentPath;
+    job.programFolder = paths_.programFolder + "/";
+    job.paths = state.paths;
+    return runIndexWorker(job, state.catalogue, state.currentDbIndex, now, observer);
+  }
+
+  FinderState startIndexMode(const std::string& now = "01.01.2026 10:00:00") {
+    return startFinder(FinderCommandLine{true, docs_.string(), root_.path().string()}, now);
+  }
+
+  SearchOutcome search(const fs::path& document, int minVote) {
+    SearchJob job;
+    job.documentPath = document.string();
+    job.searchFolder = docs_.string();
+    job.dbName = makeName();
+    job.tempFolder = paths_.tempFolder;
+    job.programFolder = paths_.programFolder + "/";
+    job.minVote = minVote;
+    return runSearchWorker(job);
+  }
+
+  // The DB of docs_ is named after the scratch folder and "docs".
+  std::string makeName() const { return root_.path().filename().string() + "_docs_mdx"; }
+
+  ScratchFolder root_{"workers"};
+  fs::path docs_ = root_.path() / "docs";
+  FinderPaths paths_;
+  int sampleCount_ = 0;
+};
+
+TEST_F(WorkersTest, IndexedDocumentIsFoundFirstWithVoteHundred) {
+  ASSERT_GE(sampleCount_, 10);
+  FinderState state = startIndexMode();
+  ASSERT_EQ(state.selectedDbName, makeName());
+  RecordingObserver observer;
+  IndexOutcome outcome = build(state, observer, "02.01.2026 11:00:00");
+
+  EXPECT_EQ(outcome.status, IndexStatus::kBuilt);
+  EXPECT_EQ(outcome.documents, sampleCount_);
+  EXPECT_EQ(outcome.folders, 3);  // docs, docs/en, docs/empty (the index folder is new)
+  EXPECT_TRUE(outcome.catalogueWritten);
+  EXPECT_EQ(observer.positions.front(), 0);
+  EXPECT_EQ(observer.positions.back(), 3000);
+  EXPECT_LE(observer.positions[observer.positions.size() - 2], 2800);
+  EXPECT_EQ(observer.captions.back(), "Tessaly - Kinfold");
+  EXPECT_EQ(observer.pathFields, std::vector<std::string>{docs_.string()});
+  EXPECT_EQ(observer.clears, 1);
+
+  Catalogue onDisk = readCatalogue(paths_.cataloguePath, paths_.tempFolder);
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0].name, makeName());
+  EXPECT_EQ(onDisk[0].link, docs_.string());
+  EXPECT_EQ(onDisk[0].date, "02.01.2026 11:00:00");
+
+  fs::path document = *std::find_if(fs::directory_iterator(docs_ / "en"), fs::directory_iterator(),
+                                    [](const fs::directory_entry& e) { return e.is_regular_file(); });
+  SearchOutcome found = search(document, 60);
+  ASSERT_TRUE(found.resultRead);
+  ASSERT_FALSE(found.hits.empty());
+  EXPECT_EQ(found.hits[0].link, document.string());
+  EXPECT_EQ(found.hits[0].vote, "100");
+  EXPECT_FALSE(found.hits[0].content.empty());
+  // The result file stays in the temp folder, as the engine wrote it.
+  std::vector<RankEntry> reread =
+      readResultFile(resultFilePath(paths_.tempFolder), paths_.tempFolder);
+  ASSERT_EQ(reread.size(), found.hits.size());
+  EXPECT_EQ(reread[0].link, document.string());
+  for (const RankEntry& hit : found.hits) {
+    EXPECT_GE(std::stoi(hit.vote), 60);
+  }
+}
+
+TEST_F(WorkersTest, RebuildReplacesTheIndexAndRenewsOnlyItsDate) {
+  ASSERT_TRUE(editCatalogue(paths_.cataloguePath, paths_.tempFolder, [](Catalogue& c) {
+                c.push_back({"05.05.2025 05:05:05", "other_mdx", "/other", ""});
+                return true;
+              }) == CatalogueEditStatus::kWritten);
+  FinderState state = startIndexMode();
+  RecordingObserver first;
+  build(state, first, "02.01.2026 11:00:00");
+  fs::path document = fs::directory_iterator(docs_ / "en")->path();
+  std::size_t hitsBefore = search(document, 0).hits.size();
+  std::uintmax_t indexSize = fs::file_size(docs_ / makeName() / makeName());
+
+  FinderState again = startIndexMode();
+  EXPECT_EQ(again.catalogue.size(), 2u);  // found, not added again
+  RecordingObserver second;
+  IndexOutcome outcome = build(again, second, "03.01.2026 12:00:00");
+  EXPECT_EQ(outcome.folders, 4);  // the index folder is walked too, and holds no document
+  EXPECT_EQ(outcome.documents, sampleCount_);
+  EXPECT_EQ(fs::file_size(docs_ / makeName() / makeName()), indexSize);
+  EXPECT_EQ(search(document, 0).hits.size(), hitsBefore);  // no record twice
+
+  Catalogue onDisk = readCatalogue(paths_.cataloguePath, paths_.tempFolder);
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(onDisk[0].date, "05.05.2025 05:05:05");
+  EXPECT_EQ(onDisk[1].date, "03.01.2026 12:00:00");
+}
+
+TEST_F(WorkersTest, EntriesOtherProcessesWroteDuringABuildAreKept) {
+  FinderState state = startIndexMode();  // holds the catalogue as it was at start
+  ASSERT_EQ(editCatalogue(paths_.cataloguePath, paths_.tempFolder, [](Catalogue& c) {
+              c.push_back({"d", "meanwhile_mdx", "/meanwhile", ""});
+              return true;
+            }),
+            CatalogueEditStatus::kWritten);
+  RecordingObserver observer;
+  build(state, observer, "02.01.2026 11:00:00");
+  ASSERT_EQ(state.catalogue.size(), 2u);
+  EXPECT_EQ(state.catalogue[0].name, "meanwhile_mdx");
+  EXPECT_EQ(state.catalogue[state.currentDbIndex].name, makeName());
+  EXPECT_EQ(readCatalogue(paths_.cataloguePath, paths_.tempFolder).size(), 2u);
+}
+
+TEST_F(WorkersTest, SecondBuildOfTheSameDbIsRefusedAndTouchesNothing) {
+  FinderState state = startIndexMode();
+  fs::create_directories(paths_.tempFolder);
+  writeFile(docs_ / makeName() / "keep", "old index");
+  std::optional<platform::FileLock> running = platform::FileLock::tryAcquire(
+      buildLockPath(paths_.tempFolder, indexFolderOf(docs_.string(), makeName())));
+  ASSERT_TRUE(running.has_value());
+  RecordingObserver observer;
+  EXPECT_EQ(build(state, observer, "now").status, IndexStatus::kBusy);
+  EXPECT_TRUE(fs::exists(docs_ / makeName() / "keep"));
+  EXPECT_FALSE(fs::exists(paths_.cataloguePath));
+  running.reset();
+  EXPECT_EQ(build(state, observer, "now").status, IndexStatus::kBuilt);
+  EXPECT_FALSE(fs::exists(docs_ / makeName() / "keep"));  // the old index folder was emptied
+}
+
+TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
+  FinderState state = startIndexMode();
+  std::atomic<int> indexIdle{0};
+  IndexJob job;
+  job.buildFolder = state.buildFolder;
+  job.dbName = state.selectedDbName;
+  job.paths = state.paths;
+  job.indexIdle = &indexIdle;
+  RecordingObserver observer;
+  EXPECT_EQ(runIndexWorker(job, state.catalogue, state.currentDbIndex, "now", observer).status,
+            IndexStatus::kAlreadyRunning);
+  EXPECT_EQ(indexIdle.load(), 0);  // another build's flag is left alone
+  EXPECT_TRUE(observer.positions.empty());
+  indexIdle = 1;
+  EXPECT_EQ(runIndexWorker(job, state.catalogue, state.currentDbIndex, "now", observer).status,
+            IndexStatus::kBuilt);
+  EXPECT_EQ(indexIdle.load(), 1);
+
+  std::atomic<int> searchIdle{0};
+  SearchJob search;
+  search.documentPath = (docs_ / "picture.gif").string();
+  search.searchFolder = docs_.string();
+  search.dbName = state.selectedDbName;
+  search.tempFolder = paths_.tempFolder;
+  search.searchIdle = &searchIdle;
+  SearchOutcome outcome = runSearchWorker(search);
+  EXPECT_TRUE(outcome.resultRead);
+  EXPECT_TRUE(outcome.hits.empty());  // an unreadable document gives a result without hits
+  EXPECT_EQ(searchIdle.load(), 1);
+}
+
+}  // namespace
+}  // namespace tessaly
