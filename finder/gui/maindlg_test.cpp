@@ -301,8 +301,8 @@ class MainDlgTest : public QObject {
     QCOMPARE(dlg.state().selectedDbName, searched);
     QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
 
-    // Once idle, selecting the other DB searches it: the English texts are no match.
-    dlg.dbList().SetCurSel(0);
+    // Once idle, selecting the shown DB again searches it: the English texts are no
+    // match.
     dlg.dbList().SetCurSel(1);
     QVERIFY(dlg.state().selectedDbName != searched);
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);

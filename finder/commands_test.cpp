@@ -1,0 +1,234 @@
+// Tests of the finder's commands run as programs: index, find, list and remove end to
+// end, their errors, a refused second build, and builds killed at any moment.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "finder/catalogue.h"
+#include "finder/indexworker.h"
+#include "finder/testsupport.h"
+#include "platform/childprocess.h"
+#include "platform/filelock.h"
+#include "platform/process.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchFolder;
+using testing::writeFile;
+
+const std::string kProgram = std::string(TESSALY_BINARY_DIR) + "/cli/tessaly";
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+    fs::create_directories(root_.path() / "root");
+    fs::path samples = fs::path(TESSALY_SOURCE_DIR) / "samples" / "language";
+    for (const char* language : {"de", "en"}) {
+      fs::create_directories(docs_ / language);
+      for (const auto& entry : fs::directory_iterator(samples / language)) {
+        fs::copy_file(entry.path(), docs_ / language / entry.path().filename());
+        ++documents_;
+      }
+    }
+  }
+
+  // Runs `tessaly arguments...` without a shell in between for the arguments;
+  // TESSALY_ROOT is unset so only -t names the root.
+  ProgramRun tessaly(const std::vector<std::string>& arguments) {
+    std::string out = root_ / "out.txt";
+    std::string err = root_ / "err.txt";
+    std::vector<std::string> argv = {
+        "sh", "-c", "out=$1; err=$2; shift 2; unset TESSALY_ROOT; exec \"$@\" >\"$out\" 2>\"$err\"",
+        "sh", out, err, kProgram};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramRun run;
+    run.status = platform::runAndWait("/bin/sh", argv);
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+  }
+
+  std::string rootOption() const { return "-t" + (root_.path() / "root").string(); }
+  std::string cataloguePath() const {
+    return (root_.path() / "root" / "DeskLore" / "dbdescription.xml").string();
+  }
+  std::string dbName() const { return root_.path().filename().string() + "_docs_mdx"; }
+
+  ScratchFolder root_{"commands"};
+  fs::path docs_ = root_.path() / "docs";
+  int documents_ = 0;
+};
+
+TEST_F(CommandsTest, IndexFindListRemove) {
+  ProgramRun index = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(index.status, 0) << index.err;
+  EXPECT_EQ(index.out.rfind("indexed " + std::to_string(documents_) +
+                                " documents from 3 folders into DB " + dbName() + " (",
+                            0),
+            0u)
+      << index.out;
+  EXPECT_EQ(index.err, "");  // no progress bar when standard error is no terminal
+
+  fs::path document = docs_ / "en" / fs::directory_iterator(docs_ / "en")->path().filename();
+  ProgramRun find = tessaly({"find", document.string(), rootOption()});
+  ASSERT_EQ(find.status, 0) << find.err;
+  EXPECT_EQ(find.out.rfind("100\t" + document.string() + "\t", 0), 0u) << find.out;
+  EXPECT_TRUE(fs::exists(root_.path() / "root" / "tmp" / "RankOutput.xml"));
+
+  ProgramRun strict = tessaly({"find", document.string(), "--threshold", "100", "--db", dbName(), rootOption()});
+  ASSERT_EQ(strict.status, 0) << strict.err;
+  EXPECT_EQ(strict.out.rfind("100\t" + document.string() + "\t", 0), 0u);
+
+  ProgramRun list = tessaly({"list", rootOption()});
+  ASSERT_EQ(list.status, 0);
+  EXPECT_EQ(list.out.rfind(dbName() + "\t" + docs_.string() + "\t", 0), 0u) << list.out;
+
+  ProgramRun remove = tessaly({"remove", dbName(), rootOption()});
+  ASSERT_EQ(remove.status, 0) << remove.err;
+  EXPECT_TRUE(readCatalogue(cataloguePath(), "/t").empty());
+  EXPECT_TRUE(fs::exists(docs_ / dbName() / dbName()));  // the index files stay
+  ProgramRun empty = tessaly({"find", document.string(), rootOption()});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("no DB in the catalogue"), std::string::npos) << empty.err;
+}
+
+TEST_F(CommandsTest, ErrorsNameWhatIsWrong) {
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  };
+  const std::string root = rootOption();
+  const Case cases[] = {
+      {{"index", (docs_ / "none").string(), root}, 1, "no such folder"},
+      {{"index", root}, 2, "name one folder"},
+      {{"index", docs_.string(), "--bogus", root}, 2, "unknown option '--bogus'"},
+      {{"index", docs_.string(), "-t", (docs_ / "none").string()}, 1, "install root is not a folder"},
+      {{"index", docs_.string()}, 1, "no install root"},
+      {{"find", (docs_ / "none.txt").string(), root}, 1, "cannot read the document"},
+      {{"find", docs_.string(), root}, 1, "is a folder, not a document"},
+      {{"find", document.string(), "--threshold", "101", root}, 2, "from 0 to 100"},
+      {{"find", document.string(), "--threshold=-5", root}, 2, "from 0 to 100"},
+      {{"find", document.string(), "--threshold", root}, 2, "from 0 to 100"},
+      {{"find", document.string(), root}, 1, "no DB in the catalogue"},
+      {{"remove", "nothing_mdx", root}, 1, "no DB named nothing_mdx"},
+      {{"list", "extra", root}, 2, "takes no arguments"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = tessaly(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments[0] << " " << c.arguments[1];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  ASSERT_EQ(tessaly({"index", docs_.string(), root}).status, 0);
+  ProgramRun unknownDb = tessaly({"find", document.string(), "--db", "nope_mdx", root});
+  EXPECT_EQ(unknownDb.status, 1);
+  EXPECT_NE(unknownDb.err.find("no DB named nope_mdx"), std::string::npos);
+  fs::remove_all(docs_ / dbName());
+  ProgramRun unbuilt = tessaly({"find", document.string(), root});
+  EXPECT_EQ(unbuilt.status, 1);
+  EXPECT_NE(unbuilt.err.find("has no index"), std::string::npos) << unbuilt.err;
+
+  for (const char* command : {"index", "find", "list", "remove"}) {
+    ProgramRun help = tessaly({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(std::string("usage: tessaly ") + command, 0), 0u) << help.out;
+  }
+}
+
+TEST_F(CommandsTest, ASecondBuildOfTheSameDbIsRefused) {
+  fs::create_directories(root_.path() / "root" / "tmp");
+  std::optional<platform::FileLock> running = platform::FileLock::tryAcquire(buildLockPath(
+      (root_.path() / "root" / "tmp").string(), indexFolderOf(docs_.string(), dbName())));
+  ASSERT_TRUE(running.has_value());
+  ProgramRun second = tessaly({"index", docs_.string(), rootOption()});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("is being built by another process"), std::string::npos) << second.err;
+  ProgramRun remove = tessaly({"remove", docs_.string(), rootOption()});
+  EXPECT_EQ(remove.status, 1);  // not in the catalogue yet: nothing to remove
+  running.reset();
+  EXPECT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  running = platform::FileLock::tryAcquire(buildLockPath(
+      (root_.path() / "root" / "tmp").string(), indexFolderOf(docs_.string(), dbName())));
+  ProgramRun busyRemove = tessaly({"remove", dbName(), rootOption()});
+  EXPECT_EQ(busyRemove.status, 1);
+  EXPECT_NE(busyRemove.err.find("is being built"), std::string::npos) << busyRemove.err;
+  EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), 1u);
+}
+
+bool catalogueTemporaryExists(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind("dbdescription.xml.", 0) == 0 && name.size() > 4 &&
+        name.compare(name.size() - 4, 4, ".tmp") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(CommandsTest, KilledBuildsLeaveACatalogueThatReadsBackWhole) {
+  // A large catalogue makes the write take long enough to be hit by a kill.
+  constexpr std::size_t kEntries = 30000;
+  Catalogue original;
+  for (std::size_t i = 0; i < kEntries; ++i) {
+    original.push_back({"01.01.2026 00:00:00", "db" + std::to_string(i) + "_mdx",
+                        "/srv/archive/folder number " + std::to_string(i), ""});
+  }
+  fs::create_directories(root_.path() / "root" / "DeskLore");
+  ASSERT_TRUE(writeCatalogue(original, cataloguePath()));
+
+  int killedDuringWrite = 0;
+  int kills = 0;
+  const std::vector<int> delaysMs = {0, 1, 2, 5, 10, 20, 40, 80, 160, -1, -1, -1, -1, -1};
+  for (int delay : delaysMs) {
+    long child = platform::startProcess(kProgram, {"tessaly", "index", docs_.string(), rootOption()});
+    ASSERT_GT(child, 0);
+    bool duringWrite = false;
+    if (delay >= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    } else {
+      // Wait until the new catalogue is being written, then kill at once.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!(duringWrite = catalogueTemporaryExists(root_.path() / "root" / "DeskLore")) &&
+             std::chrono::steady_clock::now() < deadline) {
+      }
+    }
+    bool killed = platform::killProcess(child);
+    int status = platform::waitProcess(child);
+    if (killed && status == 128 + 9) {
+      ++kills;
+      killedDuringWrite += duringWrite ? 1 : 0;
+    }
+    std::string text = readFile(cataloguePath());
+    ASSERT_GE(text.size(), 10u);
+    EXPECT_EQ(text.substr(text.size() - 10), "</dblist>\n") << "delay " << delay;
+    Catalogue read = readCatalogue(cataloguePath(), "/t");
+    ASSERT_TRUE(read.size() == kEntries || read.size() == kEntries + 1) << read.size();
+    for (std::size_t i = 0; i < kEntries; i += 997) {
+      EXPECT_EQ(read[i].name, original[i].name);
+    }
+  }
+  std::printf("killed %d builds, %d of them while the catalogue was being written\n", kills,
+              killedDuringWrite);
+  EXPECT_GT(kills, 0);
+  // A killed build leaves no lock behind: the next one runs to its end.
+  ProgramRun last = tessaly({"index", docs_.string(), rootOption()});
+  EXPECT_EQ(last.status, 0) << last.err;
+  EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), kEntries + 1);
+}
+
+}  // namespace
+}  // namespace tessaly
