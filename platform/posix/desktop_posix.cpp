@@ -27,11 +27,9 @@ std::optional<std::string> findProgram(const std::string& name) {
     if (end == std::string::npos) {
       end = folders.size();
     }
-    std::string folder = folders.substr(start, end - start);
-    if (folder.empty()) {
-      folder = ".";
-    }
-    std::string candidate = folder + "/" + name;
+    std::string candidate = end > start ? folders.substr(start, end - start) : std::string(".");
+    candidate += '/';
+    candidate.append(name);
     if (access(candidate.c_str(), X_OK) == 0) {
       return candidate;
     }
