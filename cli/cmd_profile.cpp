@@ -21,7 +21,7 @@ constexpr const char* kDetails =
     "\n"
     "build  builds a profile from ISO-8859-1 plain-text samples of one language and\n"
     "       writes it as a 13,004-byte profile file (the format of \"tessaly.de\").\n"
-    "       --floor N drops weights below N parts per million (default 30);\n"
+    "       --floor N drops weights below N parts per million (default %d);\n"
     "       --language sets the language flag of the result (de: 0, en: 1; default de).\n"
     "dump   writes the built-in German (de) or English (en) profile as a profile file.\n"
     "show   prints the version, dimension, weight sum, non-zero slots and the largest\n"
@@ -173,7 +173,7 @@ int runProfile(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return usageError("missing subcommand");
   if (wantsHelp(arguments)) {
     std::fputs(kSynopsis, stdout);
-    std::fputs(kDetails, stdout);
+    std::printf(kDetails, static_cast<int>(kDefaultProfileFloor));
     return 0;
   }
   const std::string& action = arguments[0];

@@ -12,13 +12,13 @@
 
 namespace tessaly {
 
-// Weights below this many parts per million are dropped from a built profile. With
-// samples of 20,000 words or more per language (the project's samples), 30 ppm is about
-// 4 occurrences per 130,000 letter pairs; it keeps the pairs a language really uses and
-// drops rare ones that only a name or a foreign word brought in. It leaves about 1,000
-// non-zero slots for German and for English, as the reference profiles have (993 and
-// 1,096).
-inline constexpr int32_t kDefaultProfileFloor = 30;
+// Weights below this many parts per million are dropped from a built profile. A language
+// profile should hold about 1,000 non-zero slots; samples of 20,000 to 30,000 words (the
+// project's) hold only some 400 to 600 distinct letter pairs, each occurrence weighing
+// about 10 ppm, so any floor above that would only make the profiles sparser still. At
+// 5 ppm the floor keeps every pair the samples use today and starts to drop pairs seen
+// once (names, typing errors) only when the samples grow beyond some 200,000 letter pairs.
+inline constexpr int32_t kDefaultProfileFloor = 5;
 
 // Letter-pair counts summed over the sample documents of one language.
 struct ProfileCounts {
