@@ -26,6 +26,7 @@ bool isPageNumberText(std::string_view text) {
     }
     std::size_t end = at;
     while (end < text.size() && text[end] != ' ' && text[end] != '/' && text[end] != '|') ++end;
+    if (end == at) ++end;  // a lone "/" or "|" before a letter is a token of its own
     std::string token;
     for (std::size_t i = at; i < end; ++i) token.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))));
     while (!token.empty() && (token.back() == '-' || token.back() == ')' || token.back() == ']' ||

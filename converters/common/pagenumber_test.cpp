@@ -23,5 +23,12 @@ TEST(PageNumberTest, RecognisesPageNumberLinesOnly) {
   for (const PageNumberCase& c : cases) EXPECT_EQ(isPageNumberText(c.text), c.isPageNumber) << c.text;
 }
 
+// Found by fuzzing: a slash or bar directly before a letter made the scanner stand still.
+TEST(PageNumberTest, SlashOrBarBeforeALetterEnds) {
+  EXPECT_FALSE(isPageNumberText("3 /a"));
+  EXPECT_FALSE(isPageNumberText("|x 4"));
+  EXPECT_TRUE(isPageNumberText("Seite 4 |"));
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -1,0 +1,2 @@
+# Input generator for bench/converters.sh (tescvpdf and tescvwrd throughput).
+add_executable(converters_makeinputs ${CMAKE_CURRENT_LIST_DIR}/converters_makeinputs.cpp)
