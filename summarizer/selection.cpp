@@ -41,11 +41,18 @@ int32_t sparseProfileMatch(const BigramVector& vector, const BigramVector& profi
   return truncateRatio(static_cast<double>(overlap) * kWeightScale / static_cast<double>(sum));
 }
 
-std::vector<bool> nearDuplicateMarks(const std::vector<const SentenceRecord*>& sequence) {
+SentenceSlots sentenceSlots(const DocumentRecord& document) {
+  SentenceSlots slots;
+  for (const SentenceRecord* sentence = document.firstSentence.get(); sentence != nullptr;
+       sentence = sentence->next.get()) {
+    slots.emplace(sentence, nonZeroSlots(sentence->vector));
+  }
+  return slots;
+}
+
+std::vector<bool> nearDuplicateMarks(const std::vector<const SentenceRecord*>& sequence,
+                                     const SentenceSlots& slots) {
   const std::size_t count = sequence.size();
-  std::vector<SlotList> slots;
-  slots.reserve(count);
-  for (const SentenceRecord* sentence : sequence) slots.push_back(nonZeroSlots(sentence->vector));
 
   std::vector<bool> marks(count, false);
   std::size_t current = 0;
@@ -58,8 +65,8 @@ std::vector<bool> nearDuplicateMarks(const std::vector<const SentenceRecord*>& s
       const bool partnerLonger = there.text.size() > here.text.size();
       const SentenceRecord& longer = partnerLonger ? there : here;
       const SentenceRecord& shorter = partnerLonger ? here : there;
-      const int32_t match = sparseProfileMatch(shorter.vector, longer.vector,
-                                               slots[partnerLonger ? partner : current]);
+      const int32_t match =
+          sparseProfileMatch(shorter.vector, longer.vector, slots.at(&longer));
       if (match > kRedundancyThreshold) {
         marks[partner] = true;
         if (++run > kRedundancyRun) marks[current] = true;
@@ -74,21 +81,21 @@ std::vector<bool> nearDuplicateMarks(const std::vector<const SentenceRecord*>& s
   return marks;
 }
 
-void markRedundantSentences(DocumentRecord& document) {
+void markRedundantSentences(DocumentRecord& document, const SentenceSlots& slots) {
   std::vector<SentenceRecord*> sentences;
   for (SentenceRecord* sentence = document.firstSentence.get(); sentence != nullptr;
        sentence = sentence->next.get()) {
     sentence->redundant = 0;
     sentences.push_back(sentence);
   }
-  const std::vector<bool> marks =
-      nearDuplicateMarks(std::vector<const SentenceRecord*>(sentences.begin(), sentences.end()));
+  const std::vector<bool> marks = nearDuplicateMarks(
+      std::vector<const SentenceRecord*>(sentences.begin(), sentences.end()), slots);
   for (std::size_t i = 0; i < sentences.size(); ++i) {
     if (marks[i]) sentences[i]->redundant = 1;
   }
 }
 
-void excludeRankedSentences(DocumentRecord& document) {
+void excludeRankedSentences(DocumentRecord& document, const SentenceSlots& slots) {
   std::vector<const SentenceRecord*> sequence;
   for (RankedNode& node : document.sortedSentences) {
     node.excluded = node.sentence->redundant ? 1 : 0;
@@ -96,7 +103,7 @@ void excludeRankedSentences(DocumentRecord& document) {
     if (node.sentence->vector[kOtherPairSlot] > kJunkThreshold) node.excluded = 1;
     sequence.push_back(node.sentence);
   }
-  const std::vector<bool> marks = nearDuplicateMarks(sequence);
+  const std::vector<bool> marks = nearDuplicateMarks(sequence, slots);
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     if (marks[i]) document.sortedSentences[i].excluded = 1;
   }
@@ -129,8 +136,9 @@ int chooseSentences(DocumentRecord& document, int quota) {
 
 void selectSummarySentences(DocumentRecord& document, int quota) {
   if (quota <= 0) return;
-  markRedundantSentences(document);
-  excludeRankedSentences(document);
+  const SentenceSlots slots = sentenceSlots(document);
+  markRedundantSentences(document, slots);
+  excludeRankedSentences(document, slots);
   chooseSentences(document, quota);
 }
 

@@ -73,7 +73,7 @@ TEST(MarkRedundantSentences, MarksFollowersAndLongRunsInDocumentOrder) {
   };
   for (const Case& c : cases) {
     auto document = labelledDocument(c.labels);
-    markRedundantSentences(*document);
+    markRedundantSentences(*document, sentenceSlots(*document));
     EXPECT_EQ(redundantFlags(*document), c.expected) << c.labels;
   }
 }
@@ -81,7 +81,7 @@ TEST(MarkRedundantSentences, MarksFollowersAndLongRunsInDocumentOrder) {
 TEST(MarkRedundantSentences, ClearsEarlierFlags) {
   auto document = labelledDocument("AB");
   for (SentenceRecord* sentence : sentencesOf(*document)) sentence->redundant = 1;
-  markRedundantSentences(*document);
+  markRedundantSentences(*document, sentenceSlots(*document));
   EXPECT_EQ(redundantFlags(*document), "..");
 }
 
@@ -110,7 +110,8 @@ TEST(NearDuplicateMarks, ComparesTheShorterTextAgainstTheLonger) {
   for (const Case& c : cases) {
     auto document = makeDocument({c.current, c.partner});
     const std::vector<SentenceRecord*> sentences = sentencesOf(*document);
-    const std::vector<bool> marks = nearDuplicateMarks({sentences[0], sentences[1]});
+    const std::vector<bool> marks =
+        nearDuplicateMarks({sentences[0], sentences[1]}, sentenceSlots(*document));
     EXPECT_FALSE(marks[0]);
     EXPECT_EQ(marks[1], c.partnerMarked)
         << c.current.text << " / " << c.partner.text << " " << c.partner.weights[0].second;
@@ -134,7 +135,7 @@ TEST(ExcludeRankedSentences, ExcludesRedundantJunkAndRankNeighbours) {
   });
   sentencesOf(*document)[2]->redundant = 1;
   rankSentences(*document);
-  excludeRankedSentences(*document);
+  excludeRankedSentences(*document, sentenceSlots(*document));
   // Rank order: 10, 20, 30, 40, 41, 50.
   EXPECT_EQ(excludedFlags(*document), ".XX.X.");
 }
@@ -154,7 +155,7 @@ TEST(ExcludeRankedSentences, FlagsJunkInRealDigitAndTableLines) {
   subtractProfile(document, builtinPrimaryProfile());
   scoreSentences(document, document);
   rankSentences(document);
-  excludeRankedSentences(document);
+  excludeRankedSentences(document, sentenceSlots(document));
   for (const RankedNode& node : document.sortedSentences) {
     const bool table = node.sentence->text.rfind("Tab:", 0) == 0;
     EXPECT_EQ(node.excluded, table ? 1 : 0) << node.sentence->text;
