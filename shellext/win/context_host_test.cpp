@@ -1,0 +1,202 @@
+// Test host of TessalyC under Windows or Wine: registration read back, the summarize item
+// on a real popup menu and the viewer start in <root>\java\bin.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "shellext/win/testhost.h"
+
+namespace tessaly::shell::testing {
+namespace {
+
+constexpr CLSID kClassId = {0x4A8E2B74, 0x3C5D, 0x11d6, {0x9F, 0x12, 0x6B, 0x7C, 0x8D, 0x9E, 0x01, 0x01}};
+constexpr IID kDualInterface = {0x4A8E2B76, 0x3C5D, 0x11D6, {0x9F, 0x12, 0x6B, 0x7C, 0x8D, 0x9E, 0x01, 0x01}};
+const std::string kClassIdText = "{4A8E2B74-3C5D-11d6-9F12-6B7C8D9E0101}";
+const std::string kClassKey = "CLSID\\" + kClassIdText;
+const std::string kLibraryKey = "TypeLib\\{4A8E2B75-3C5D-11D6-9F12-6B7C8D9E0101}";
+const std::vector<std::string> kHandlerTypes = {"txtfile", ".txt", ".pdf", "PFE32", "*"};
+constexpr const char* kApproved =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+
+class ContextHost : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    install_ = new ScratchInstall("context", TESSALY_EXTENSION_DLL);
+    exports_ = loadExports(install_->dllPath());
+  }
+  static void TearDownTestSuite() {
+    if (exports_.unregisterServer != nullptr) exports_.unregisterServer();
+    delete install_;
+  }
+  void SetUp() override {
+    ASSERT_NE(exports_.module, nullptr) << install_->dllPath();
+    ASSERT_EQ(exports_.registerServer(), S_OK);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override { CoUninitialize(); }
+
+  IContextMenu* menuFor(const std::vector<std::string>& paths) {
+    IShellExtInit* init = nullptr;
+    EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IShellExtInit,
+                               reinterpret_cast<void**>(&init)), S_OK);
+    if (init == nullptr) return nullptr;
+    IDataObject* data = newDropDataObject(paths);
+    EXPECT_EQ(init->Initialize(nullptr, data, nullptr), S_OK);
+    data->Release();
+    IContextMenu* menu = nullptr;
+    init->QueryInterface(IID_IContextMenu, reinterpret_cast<void**>(&menu));
+    init->Release();
+    return menu;
+  }
+
+  static ScratchInstall* install_;
+  static ExtensionExports exports_;
+};
+
+ScratchInstall* ContextHost::install_ = nullptr;
+ExtensionExports ContextHost::exports_;
+
+TEST_F(ContextHost, RegistrationWritesEveryKeyAndValue) {
+  struct Expected {
+    std::string key;
+    const char* value;
+    std::string data;
+  };
+  std::vector<Expected> expected = {
+      {"TESContextExt.TESContextShlExt.1", nullptr, "TESContextShlExt Class"},
+      {"TESContextExt.TESContextShlExt.1\\CLSID", nullptr, kClassIdText},
+      {"TESContextExt.TESContextShlExt", nullptr, "TESContextShlExt Class"},
+      {"TESContextExt.TESContextShlExt\\CLSID", nullptr, kClassIdText},
+      {"TESContextExt.TESContextShlExt\\CurVer", nullptr, "TESContextExt.TESContextShlExt.1"},
+      {kClassKey, nullptr, "TESContextShlExt Class"},
+      {kClassKey + "\\ProgID", nullptr, "TESContextExt.TESContextShlExt.1"},
+      {kClassKey + "\\VersionIndependentProgID", nullptr, "TESContextExt.TESContextShlExt"},
+      {kClassKey + "\\InprocServer32", nullptr, install_->dllPath()},
+      {kClassKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
+      {kClassKey + "\\TypeLib", nullptr, "{4A8E2B75-3C5D-11D6-9F12-6B7C8D9E0101}"},
+  };
+  for (const std::string& type : kHandlerTypes) {
+    expected.push_back(
+        {type + "\\ShellEx\\ContextMenuHandlers\\TESContextShlExt", nullptr, kClassIdText});
+  }
+  for (const Expected& entry : expected) {
+    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, entry.key, entry.value), entry.data)
+        << entry.key << " " << (entry.value ? entry.value : "(default)");
+  }
+  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kClassKey + "\\Programmable"));
+  EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kApproved, kClassIdText.c_str()),
+            "TESContextShlExt extension");
+  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kLibraryKey + "\\1.0"));
+}
+
+TEST_F(ContextHost, RegisteringTwiceEqualsOnceAndUnregisteringKeepsNoRemoveKeys) {
+  auto snapshot = [] {
+    std::string text = dumpTree(HKEY_CLASSES_ROOT, "TESContextExt.TESContextShlExt.1") +
+                       dumpTree(HKEY_CLASSES_ROOT, "TESContextExt.TESContextShlExt") +
+                       dumpTree(HKEY_CLASSES_ROOT, kClassKey);
+    for (const std::string& type : kHandlerTypes) text += dumpTree(HKEY_CLASSES_ROOT, type + "\\ShellEx");
+    return text;
+  };
+  const std::string once = snapshot();
+  ASSERT_EQ(exports_.registerServer(), S_OK);
+  EXPECT_EQ(snapshot(), once);
+  ASSERT_EQ(exports_.unregisterServer(), S_OK);
+  EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, kClassKey));
+  EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, "TESContextExt.TESContextShlExt.1"));
+  EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, "TESContextExt.TESContextShlExt"));
+  for (const std::string& type : kHandlerTypes) {
+    EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, type + "\\ShellEx\\ContextMenuHandlers")) << type;
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT,
+                           type + "\\ShellEx\\ContextMenuHandlers\\TESContextShlExt")) << type;
+  }
+  EXPECT_FALSE(readString(HKEY_LOCAL_MACHINE, kApproved, kClassIdText.c_str()).has_value());
+  EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, kLibraryKey));
+}
+
+TEST_F(ContextHost, SummarizeItemForFiveTypesJudgedByName) {
+  setInstallPath("Software\\Tessaly\\Glimpse", install_->root());
+  install_->writeFile("DeskLore\\TessalyC.bmp", smallBitmapFile());
+  struct Case {
+    std::string path;
+    std::vector<std::string> entries;
+  };
+  const std::string docs = install_->root() + "\\Docs\\";
+  const Case cases[] = {
+      {docs + "Readme.Txt", {"-", "Tessaly Summarize", "-", "Open"}},
+      {docs + "Site.htm", {"-", "Tessaly Summarize", "-", "Open"}},  // need not exist
+      {docs + "Budget.XLS", {"Open"}},
+      {docs + "Notes", {"Open"}},
+  };
+  for (const Case& c : cases) {
+    IContextMenu* menu = menuFor({c.path});
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 1, "Open");
+    EXPECT_EQ(menu->QueryContextMenu(popup, 0, 40, 50, CMF_NORMAL), MAKE_HRESULT(0, 0, 1));
+    EXPECT_EQ(menuEntries(popup), c.entries) << c.path;
+    if (c.entries.size() == 4) {
+      MENUITEMINFOA item{};
+      item.cbSize = sizeof item;
+      item.fMask = MIIM_CHECKMARKS;
+      GetMenuItemInfoA(popup, 1, TRUE, &item);
+      EXPECT_NE(item.hbmpUnchecked, nullptr) << c.path;
+    }
+    EXPECT_EQ(menu->QueryContextMenu(popup, 0, 40, 50, CMF_DEFAULTONLY), MAKE_HRESULT(0, 0, 0));
+    DestroyMenu(popup);
+    char help[100] = {};
+    EXPECT_EQ(menu->GetCommandString(0, GCS_HELPTEXTA, nullptr, help, sizeof help), S_OK);
+    EXPECT_STREQ(help, "This is the TESContext shell extension's help");
+    menu->Release();
+  }
+  IDispatch* dispatch = nullptr;
+  EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, kDualInterface,
+                             reinterpret_cast<void**>(&dispatch)), S_OK);
+  if (dispatch != nullptr) {
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &info), S_OK);
+    BSTR name = nullptr;
+    info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(name, L"ITESContextShlExt");
+    SysFreeString(name);
+    info->Release();
+    dispatch->Release();
+  }
+}
+
+TEST_F(ContextHost, InvokeStartsTheViewerInJavaBinWithTheWholePath) {
+  const std::string bin = install_->root() + "\\java\\bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(TESSALY_RECORDER_EXE, bin + "\\jrew.exe",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string record = install_->root() + "\\tmp\\viewer.txt";
+  _putenv_s("TESSALY_RECORD_FILE", record.c_str());
+  const std::string first = install_->writeFile("My Documents\\a b.htm", "<p>x</p>");
+  const std::string second = install_->writeFile("My Documents\\c.txt", "x");
+  IContextMenu* menu = menuFor({first, second});
+  ASSERT_NE(menu, nullptr);
+  CMINVOKECOMMANDINFO byName{};
+  byName.cbSize = sizeof byName;
+  byName.lpVerb = "open";
+  EXPECT_EQ(menu->InvokeCommand(&byName), E_INVALIDARG);
+  CMINVOKECOMMANDINFO ours{};
+  ours.cbSize = sizeof ours;
+  ours.lpVerb = MAKEINTRESOURCEA(0);
+  EXPECT_EQ(menu->InvokeCommand(&ours), S_OK);
+  std::optional<std::string> recorded = waitForFile(record, 30);
+  ASSERT_TRUE(recorded.has_value()) << "the viewer was not started";
+  const std::string root = install_->root();
+  EXPECT_EQ(recorded->substr(0, recorded->find('\n')),
+            "jrew -DFILE=\"" + first + "\" -classpath \"" + root + "\\DeskLore\\VorSmall.jar;" +
+                root + "\\java\\lib\\rt.jar;" + root + "\\java\\lib\\SWINGALL.jar;\" VorFrame");
+  EXPECT_NE(recorded->find("[-DFILE=" + first + "]"), std::string::npos) << *recorded;
+  EXPECT_NE(recorded->find("\ncwd=" + bin), std::string::npos) << *recorded;
+  menu->Release();
+  _putenv_s("TESSALY_RECORD_FILE", "");
+}
+
+}  // namespace
+}  // namespace tessaly::shell::testing
