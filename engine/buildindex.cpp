@@ -13,6 +13,7 @@
 #include "engine/records.h"
 #include "engine/scoring.h"
 #include "platform/files.h"
+#include "platform/heap.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {
@@ -90,6 +91,10 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report) {
   report = BuildIndexReport{};
+  // Every document allocates and frees 13 kB per sentence; without this the heap hands
+  // that memory back after each document and faults it in again for the next one,
+  // which costs more than all the vector arithmetic.
+  platform::retainFreedMemory();
   // Heap, not stack: the finder's workers run on small stacks, and a profile or a
   // record with its vector takes 13 kB each. The profile is this call's own, so a
   // search may run on another thread meanwhile.
