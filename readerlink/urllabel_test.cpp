@@ -1,0 +1,96 @@
+// The reader dialog's link control: target and tooltip, fit to the underlined text,
+// colours by state, hover through the mouse capture, and clicks that succeed or fail.
+#include "readerlink/urllabel.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "readerlink/readerlinkdlg.h"
+
+using tessaly::CReaderLinkDlg;
+using tessaly::CUrlLabel;
+
+class UrlLabelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void attachedLinkTakesItsTextAsTargetUntilOneIsSet() {
+    QWidget parent;
+    auto* label = new QLabel("Download starten", &parent);
+    label->setGeometry(10, 10, 200, 40);
+    CUrlLabel* link = CUrlLabel::attach(label);
+    QCOMPARE(link->target(), QString("Download starten"));
+    QCOMPARE(link->toolTip(), QString("Download starten"));
+    link->setTarget("https://reader.test/get");
+    QCOMPARE(link->toolTip(), QString("https://reader.test/get"));
+    QCOMPARE(link->text(), QString("Download starten"));
+  }
+
+  void dialogLinkIsExactlyAsWideAsItsUnderlinedText() {
+    CReaderLinkDlg dialog("https://reader.test/get");
+    CUrlLabel* link = dialog.link();
+    QVERIFY(link->font().underline());
+    QFontMetrics metrics(link->font());
+    QCOMPARE(link->width(), metrics.horizontalAdvance("Download starten"));
+    QCOMPARE(link->height(), metrics.height());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(link->target(), QString("https://reader.test/get"));
+    QCOMPARE(link->toolTip(), QString("https://reader.test/get"));
+    QCOMPARE(dialog.windowTitle(), QString("Tessaly"));
+    QCOMPARE(dialog.quitButton()->text(), QString("Beenden"));
+    QVERIFY(dialog.message()->text().startsWith(QString::fromUtf8(
+        "Zum Lesen der Tessaly Dokumentationen ben\xC3\xB6tigen Sie einen PDF-Reader.\n\n")));
+  }
+
+  void hoverColoursTheLinkWhileTheMouseIsOverIt() {
+    CReaderLinkDlg dialog("https://reader.test/get");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    CUrlLabel* link = dialog.link();
+    QCOMPARE(link->currentColor(), QColor(0, 0, 238));
+    QTest::mouseMove(link, QPoint(2, 2));
+    QTRY_VERIFY(link->isOver());
+    QCOMPARE(link->currentColor(), link->hoverColor());
+    QCOMPARE(QWidget::mouseGrabber(), link);
+    QCOMPARE(link->palette().color(QPalette::WindowText), link->hoverColor());
+    // Leaving the text: the capture shows the move outside and the colour goes back.
+    QTest::mouseMove(link, QPoint(link->width() + 20, 2));
+    QTRY_VERIFY(!link->isOver());
+    QVERIFY(QWidget::mouseGrabber() == nullptr);
+    QCOMPARE(link->currentColor(), QColor(0, 0, 238));
+  }
+
+  void clicksMarkVisitedOrReportTheFailure() {
+    CReaderLinkDlg dialog("https://reader.test/get");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    CUrlLabel* link = dialog.link();
+    QStringList opened;
+    int outcome = 42;
+    QStringList reports;
+    link->setOpener([&](const QString& target) {
+      opened << target;
+      return outcome;
+    });
+    link->setErrorReporter([&](QWidget*, const QString& text) { reports << text; });
+
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(opened, QStringList{"https://reader.test/get"});
+    QVERIFY(link->isVisited());
+    QVERIFY(reports.isEmpty());
+    QTest::mouseMove(link, QPoint(link->width() + 20, 2));  // away, to see the resting colour
+    QTRY_VERIFY(!link->isOver());
+    QCOMPARE(link->currentColor(), QColor(85, 26, 139));
+
+    outcome = 26;
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!link->isVisited());
+    QCOMPARE(reports, QStringList{"Unable to open hyperlink:\n\nA sharing violation occurred. "});
+    QVERIFY(QWidget::mouseGrabber() == nullptr);
+    QCOMPARE(link->currentColor(), QColor(0, 0, 238));
+  }
+};
+
+QTEST_MAIN(UrlLabelTest)
+#include "urllabel_test.moc"
