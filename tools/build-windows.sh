@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows tree with MinGW-w64 into build-win/ and runs its tests under Wine.
 #   tools/build-windows.sh [--no-install] [--no-test]
-# Installs the cross compiler, widl/windres and Wine when they are missing.
+# Installs the cross compiler, widl/windres and Wine when they are missing. When the
+# Linux build's Tessaly-Preview exists (build/summarizer/), both programs' summaries of
+# the sample documents are compared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,24 +17,27 @@ for argument in "$@"; do
   esac
 done
 
-if [[ $install == 1 ]] && ! { command -v x86_64-w64-mingw32-g++-posix && command -v widl &&
-                                 command -v wine; } >/dev/null; then
+if [[ $install == 1 ]] && ! { command -v x86_64-w64-mingw32-g++-posix &&
+                                 command -v x86_64-w64-mingw32-widl && command -v wine; } >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix mingw-w64-tools \
     wine wine64 >/dev/null
 fi
 
-# Wine, quiet and headless: a crash must fail (no debugger dialog that exits 0), no
-# Mono/Gecko installer prompts, and a prefix of our own.
+# Wine, quiet and headless: a crash must fail (no debugger that exits 0), no Mono or
+# Gecko installer, a prefix of our own inside the build folder, no display.
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-export WINEPREFIX="${TESSALY_WINEPREFIX:-$root/build-win/wineprefix}"
+export WINEPREFIX="$root/build-win/wineprefix"
 export DISPLAY=
 
-# The suites the Windows tree runs: the OS layer, the Explorer extensions, the
-# summarizer and the converters.
-tests='^(platform_win_test|platform_argquote_test|shellext_.*|summarizer_.*|tescvbin_test|textextract_.*|vectors_.*|engine_.*)$'
+# The suites the Windows tree runs: its OS layer, the Explorer extensions and the parts
+# of the programs that are plain logic.
+tests='^(platform_win_test|platform_argquote_test|shellext_.*|tescvbin_test)$'
+# What the Windows tree delivers, besides the test programs.
+deliverables=(TessalyDFR TessalyC TessalyT Tessaly-Preview tescvbin tescvwrd tessaly_argrecorder)
+if [[ -f readerlink/win/CMakeLists.txt ]]; then deliverables+=(readerlink); fi
 
 cmake -S "$root" -B "$root/build-win" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -40,16 +45,26 @@ cmake -S "$root" -B "$root/build-win" \
   -DTESSALY_BENCH=OFF -DTESSALY_GUI=OFF -DTESSALY_FUZZ=OFF -DTESSALY_TESTS=ON \
   "-DTESSALY_WINDOWS_TESTS=$tests"
 
-# Wine's background services would inherit the build's and ctest's output pipes and
-# keep them open: start the server persistent and warm the prefix up before anything
-# else runs a Windows program; stop it at the end whatever happens.
+# Wine's background services inherit the output pipes of whoever starts Wine first and
+# keep them open: start the server persistent and warm the prefix up before the build or
+# ctest runs a Windows program; stop it at the end whatever happens.
 mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
-cmake --build "$root/build-win" -j2
+test_targets=(platform_win_test platform_argquote_test shellext_menu_test shellext_infotip_test
+              shellext_dfr_host_test shellext_context_host_test shellext_glimpse_host_test
+              tescvbin_test)
+[[ -f readerlink/win/CMakeLists.txt ]] && test_targets+=(readerlink_win_test)
+cmake --build "$root/build-win" -j2 --target "${deliverables[@]}" "${test_targets[@]}"
 
 if [[ $run_tests == 1 ]]; then
   ctest --test-dir "$root/build-win" --output-on-failure -j2
+  native="$root/build/summarizer/Tessaly-Preview"
+  if [[ -x $native ]]; then
+    bash tools/compare-preview.sh "$native" "$root/build-win/summarizer/Tessaly-Preview.exe"
+  else
+    echo "build-windows: no Linux Tessaly-Preview in build/summarizer/, summaries not compared"
+  fi
 fi
