@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "finder/commandline.h"
+#include "finder/installroot.h"
 #include "finder/gui/maindlg.h"
 #include "finder/gui/webengineenv.h"
 #include "finder/gui/workerthreads.h"
@@ -19,8 +20,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     arguments.emplace_back(argv[i]);
   }
+  tessaly::FinderCommandLine commandLine = tessaly::parseFinderArguments(arguments);
+  bool rootGiven = false;
+  for (const std::string& argument : arguments) {
+    rootGiven = rootGiven || argument.rfind("-t", 0) == 0;
+  }
+  if (!rootGiven) {
+    // Started without -t (from a desktop menu, say): the install root the other programs
+    // find, rather than folders below the file system root.
+    commandLine.installRoot = tessaly::resolveInstallRoot(std::nullopt).value_or("");
+  }
   tessaly::MainDlg dialog;
-  dialog.initFromCommandLine(tessaly::parseFinderArguments(arguments));
+  dialog.initFromCommandLine(commandLine);
   dialog.show();
   int code = app.exec();
   if (tessaly::runningWorkers() > 0) {

@@ -102,6 +102,11 @@ class MainDlgTest : public QObject {
     QVERIFY(root_->isValid());
     QDir(root_->path()).mkpath("DeskLore");
     QDir(root_->path()).mkpath("tmp");
+    // The list icons, as installed in the program folder.
+    for (const char* image : {"folder.gif", "file.gif"}) {
+      QFile::copy(QString(TESSALY_SOURCE_DIR) + "/finder/gui/images/" + image,
+                  root_->path() + "/DeskLore/" + image);
+    }
     messages_.clear();
     quitCodes_.clear();
   }
@@ -232,8 +237,8 @@ class MainDlgTest : public QObject {
   }
 
   void findModeShowsHitsAndFollowsTheThreshold() {
-    std::string german = rootPath() + "/de";
-    std::string english = rootPath() + "/en";
+    std::string german = rootPath() + "/Texte/de";
+    std::string english = rootPath() + "/Texte/en";
     copyTree(samples("de"), german);
     copyTree(samples("en"), english);
     buildDb(german);

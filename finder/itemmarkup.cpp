@@ -1,0 +1,82 @@
+// Item markup of the DB list and the result list, from fixed templates.
+#include "finder/itemmarkup.h"
+
+#include "finder/tagscanner.h"
+
+namespace tessaly {
+namespace {
+
+bool hasSummaryRows(std::string_view fileName) {
+  std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) {
+    return false;
+  }
+  std::string_view extension = fileName.substr(dot);
+  for (std::string_view shown : {".htm", ".html", ".pdf", ".doc", ".txt"}) {
+    if (equalsIgnoreCase(extension, shown)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string escapeHtml(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string dbItemMarkup(const DbRecord& record, std::string_view programFolder) {
+  std::string html = "<IMG SRC=\"";
+  html.append(escapeHtml(programFolder)).append("/folder.gif\" WIDTH=16 HEIGHT=16><SPAN>&nbsp;");
+  html.append(escapeHtml(record.name));
+  html.append("</SPAN><DIV CLASS=\"INFODIV\" STYLE=\"display:none\"><TABLE><TR><TD WIDTH=\"100\">"
+              "Directory</TD><TD WIDTH=\"100%\">");
+  html.append(escapeHtml(record.link));
+  html.append("</TD></TR><TR><TD WIDTH=\"100\">Datum</TD><TD WIDTH=\"100%\">");
+  html.append(escapeHtml(record.date));
+  html.append("</TD></TR></TABLE></DIV>");
+  return html;
+}
+
+std::string hitItemMarkup(const RankEntry& hit, std::string_view programFolder) {
+  std::string_view link = hit.link;
+  std::size_t separator = link.find_last_of("\\/");
+  std::string_view fileName = separator == std::string_view::npos ? link : link.substr(separator + 1);
+  std::string_view directory =
+      separator == std::string_view::npos ? std::string_view() : link.substr(0, separator);
+  const std::string name = escapeHtml(fileName);
+  const std::string folder = escapeHtml(directory);
+
+  std::string html = "<IMG SRC=\"";
+  html.append(escapeHtml(programFolder)).append("/file.gif\" WIDTH=16 HEIGHT=16>");
+  // The vote is escaped too: the result file is outside input like any other.
+  html.append("<SPAN> [").append(escapeHtml(hit.vote)).append("%] ").append(name).append("</SPAN>");
+  html.append("<DIV CLASS=\"INFODIV\" STYLE=\"display:none\"><TABLE>");
+  if (hasSummaryRows(fileName)) {
+    html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[Summary]</FONT></TD></TR>"
+                "<TR><TD WIDTH=\"100%\">");
+    html.append(escapeHtml(hit.content)).append("</TD></TR>");
+  }
+  html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[File]</FONT></TD></TR>"
+              "<TR><TD WIDTH=\"100%\"><A HREF=\"");
+  html.append(escapeHtml(link)).append("\" target=\"_blank\">").append(name).append("</A></TD></TR>");
+  html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[Directory]</FONT></TD></TR>"
+              "<TR><TD WIDTH=\"100%\"><A HREF=\"");
+  html.append(folder).append("\" target=\"_blank\">").append(folder);
+  html.append("</A></TD></TR></TABLE></DIV>");
+  return html;
+}
+
+}  // namespace tessaly
