@@ -66,12 +66,14 @@ const ExtensionRow* findRow(const std::string& path, ExtensionTable table) {
   return nullptr;
 }
 
+// Only a closing quote is removed at the end: a path with an opening quote alone keeps
+// its last character.
 void removeSurroundingQuotes(std::string& path) {
   if (path.empty() || path.front() != '"') {
     return;
   }
   path.erase(0, 1);
-  if (!path.empty()) {
+  if (!path.empty() && path.back() == '"') {
     path.pop_back();
   }
 }

@@ -13,8 +13,8 @@ namespace tessaly {
 enum class ExtensionTable { Finder, Summarizer };
 
 // Fills doc's sentences and title from the file at doc.path.
-// - A path that begins with a double quote loses it and its last character first (in
-//   place, so the caller sees the unquoted path).
+// - A path that begins with a double quote loses it, and its closing quote if it has
+//   one, first (in place, so the caller sees the unquoted path).
 // - scratchOutput is deleted on every call; converters write their HTML there, and it is
 //   deleted again after the converter's output was read.
 // - converterFolder ends with a separator; converter programs are found there

@@ -141,6 +141,12 @@ TEST_F(TextExtractTest, SurroundingQuotesAreRemovedInPlace) {
   EXPECT_EQ(textExtract(closing, converterFolder_, scratch_, ExtensionTable::Summarizer), 1);
   EXPECT_EQ(sentenceTexts(closing), kConvertedPdfSentences);
 
+  // An opening quote without a closing one: the path keeps its last character.
+  std::string unbalanced = document("Notiz.txt", "Eins zwei.");
+  DocumentRecord opening("\"" + unbalanced);
+  EXPECT_EQ(textExtract(opening, converterFolder_, scratch_, ExtensionTable::Summarizer), 1);
+  EXPECT_EQ(opening.path, unbalanced);
+
   // A lone quote leaves an empty path behind.
   DocumentRecord lone("\"");
   EXPECT_EQ(textExtract(lone, converterFolder_, scratch_, ExtensionTable::Finder), 0);
