@@ -9,6 +9,10 @@ packages=(
   clang libclang-rt-14-dev
   libpoppler-cpp-dev poppler-utils
 )
+# The Qt programs (Kinfold, readerlink): the web engine's process binary is not pulled in
+# by the -dev packages, and Kinfold aborts at start without it.
+packages+=(qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+  fonts-liberation)
 packages+=("$@")
 
 missing=()
