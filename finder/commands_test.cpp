@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "finder/catalogue.h"
@@ -165,6 +166,36 @@ TEST_F(CommandsTest, ASecondBuildOfTheSameDbIsRefused) {
   EXPECT_EQ(busyRemove.status, 1);
   EXPECT_NE(busyRemove.err.find("is being built"), std::string::npos) << busyRemove.err;
   EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), 1u);
+}
+
+TEST_F(CommandsTest, SearchesDuringRebuildsNeverCrashOrReadTornHits) {
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  int searches = 0;
+  int answered = 0;
+  for (int round = 0; round < 6; ++round) {
+    long builder = platform::startProcess(kProgram, {"tessaly", "index", docs_.string(), rootOption()});
+    ASSERT_GT(builder, 0);
+    for (int i = 0; i < 3; ++i) {
+      ProgramRun find = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+      ++searches;
+      // 1 is a clean refusal (the index folder was just emptied); a crash would be >= 128.
+      ASSERT_TRUE(find.status == 0 || find.status == 1) << find.status << " " << find.err;
+      if (find.status == 0) {
+        ++answered;
+        std::istringstream lines(find.out);
+        for (std::string line; std::getline(lines, line);) {
+          std::size_t tab = line.find('\t');
+          ASSERT_NE(tab, std::string::npos) << line;
+          int vote = std::stoi(line.substr(0, tab));
+          EXPECT_TRUE(vote >= 0 && vote <= 100) << line;
+          EXPECT_EQ(line.compare(tab + 1, docs_.string().size(), docs_.string()), 0) << line;
+        }
+      }
+    }
+    EXPECT_EQ(platform::waitProcess(builder), 0);
+  }
+  std::printf("%d searches during rebuilds, %d answered with hits or none\n", searches, answered);
 }
 
 bool catalogueTemporaryExists(const fs::path& folder) {
