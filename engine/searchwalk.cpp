@@ -93,6 +93,7 @@ void loadSlotListsFile(const std::string& path, SlotLists& lists) {
     length += got;
   }
   lists.resize(length / 2);
+  if (lists.empty()) return;  // memcpy must not see the null data of an empty vector
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(lists.data(), bytes.data(), lists.size() * 2);
   } else {

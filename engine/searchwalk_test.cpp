@@ -200,10 +200,13 @@ TEST(CollectCandidates, DamagedFilesEndTheWalkOrSkipTheEntry) {
   }
 }
 
-TEST(LoadSlotListsFile, MissingFileGivesEmptyListsAndOddByteIsIgnored) {
+TEST(LoadSlotListsFile, MissingOrEmptyFileGivesEmptyListsAndOddByteIsIgnored) {
   IndexScratch scratch;
   SlotLists lists{1, 2, 3};
   loadSlotListsFile(scratch.file("none.idx"), lists);
+  EXPECT_TRUE(lists.empty());
+  lists = {1, 2, 3};
+  loadSlotListsFile(scratch.write("empty.idx", ""), lists);
   EXPECT_TRUE(lists.empty());
   loadSlotListsFile(scratch.write("odd.idx", std::string("\x01\x02\x03", 3)), lists);
   EXPECT_EQ(lists, (SlotLists{0x0201}));
