@@ -198,5 +198,12 @@ TEST_F(ContextHost, InvokeStartsTheViewerInJavaBinWithTheWholePath) {
   _putenv_s("TESSALY_RECORD_FILE", "");
 }
 
+TEST_F(ContextHost, ResourcesNameTheProjectAndMarkTheDllSelfRegistering) {
+  EXPECT_EQ(resourceString(exports_.module, 100), "TESContextExt");
+  EXPECT_EQ(versionString(install_->dllPath(), "FileDescription"), "TESContextExt Module");
+  EXPECT_EQ(versionString(install_->dllPath(), "FileVersion"), "1, 0, 0, 1");
+  EXPECT_TRUE(versionString(install_->dllPath(), "OLESelfRegister").has_value());
+}
+
 }  // namespace
 }  // namespace tessaly::shell::testing

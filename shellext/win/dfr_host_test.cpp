@@ -282,5 +282,12 @@ TEST_F(DfrHost, InvokeStartsTheFinderWithTheSelectionAndTheInstallRoot) {
   _putenv_s("TESSALY_RECORD_FILE", "");
 }
 
+TEST_F(DfrHost, ResourcesNameTheProjectAndMarkTheDllSelfRegistering) {
+  EXPECT_EQ(resourceString(exports_.module, 100), "KinSeek");
+  EXPECT_EQ(versionString(install_->dllPath(), "FileDescription"), "KinSeek Module");
+  EXPECT_EQ(versionString(install_->dllPath(), "FileVersion"), "1, 0, 0, 1");
+  EXPECT_TRUE(versionString(install_->dllPath(), "OLESelfRegister").has_value());
+}
+
 }  // namespace
 }  // namespace tessaly::shell::testing

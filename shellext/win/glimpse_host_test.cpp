@@ -244,5 +244,12 @@ TEST_F(GlimpseHost, PersistFileAnswersOnlyLoadAndDispatchServesTheTypeLibrary) {
   EXPECT_EQ(exports_.canUnloadNow(), S_OK);
 }
 
+TEST_F(GlimpseHost, ResourcesNameTheProjectAndMarkTheDllSelfRegistering) {
+  EXPECT_EQ(resourceString(exports_.module, 100), "TESGlimpse");
+  EXPECT_EQ(versionString(install_->dllPath(), "FileDescription"), "TESGlimpse Module");
+  EXPECT_EQ(versionString(install_->dllPath(), "FileVersion"), "1, 0, 0, 1");
+  EXPECT_TRUE(versionString(install_->dllPath(), "OLESelfRegister").has_value());
+}
+
 }  // namespace
 }  // namespace tessaly::shell::testing

@@ -274,6 +274,27 @@ std::optional<std::string> waitForFile(const std::string& path, int seconds) {
   return std::nullopt;
 }
 
+std::optional<std::string> versionString(const std::string& path, const std::string& name) {
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  if (size == 0) return std::nullopt;
+  std::vector<char> block(size);
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data())) return std::nullopt;
+  void* value = nullptr;
+  UINT length = 0;
+  std::string query = "\\StringFileInfo\\040904B0\\" + name;
+  if (!VerQueryValueA(block.data(), query.c_str(), &value, &length) || value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(static_cast<const char*>(value));
+}
+
+std::optional<std::string> resourceString(HMODULE module, UINT id) {
+  char text[256] = {};
+  if (LoadStringA(module, id, text, sizeof text) == 0) return std::nullopt;
+  return std::string(text);
+}
+
 std::string guidText(REFGUID id) {
   wchar_t wide[64];
   StringFromGUID2(id, wide, 64);

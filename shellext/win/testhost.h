@@ -63,6 +63,11 @@ std::string smallBitmapFile();
 // Waits up to `seconds` for `path` to exist and returns its contents.
 std::optional<std::string> waitForFile(const std::string& path, int seconds);
 
+// A string of the DLL's version block (StringFileInfo 040904B0), or none.
+std::optional<std::string> versionString(const std::string& path, const std::string& name);
+// String resource `id` of `module`, or none.
+std::optional<std::string> resourceString(HMODULE module, UINT id);
+
 // The CLSID text of `id`, upper-case as StringFromGUID2 writes it.
 std::string guidText(REFGUID id);
 
