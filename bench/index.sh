@@ -22,22 +22,28 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-index-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prog" "$work/db"
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
+# Runs a command under /usr/bin/time; prints the command's output, then one line
+# "wall=<s> cpu=<user + system s>". The machine may be shared, so CPU seconds are
+# printed beside wall-clock seconds.
+timed() {
+  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@"
+  awk '{ printf "wall=%s cpu=%.2f\n", $1, $2 + $3 }' "$work/time"
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 echo "== corpus: $docs documents, $megabytes MB (from samples/)"
 "$bench" corpus samples "$work/corpus" "$docs" "$megabytes"
 "$bench" pairs "$work/corpus" >/dev/null  # warm the page cache for every contender
 
-echo "== build throughput"
-pairsOut=$("$bench" pairs "$work/corpus")
-buildOut=$("$bench" build "$work/prog/" "$work/db/full" "$work/corpus")
+echo "== build throughput (wall-clock and CPU seconds)"
+pairsOut=$(timed "$bench" pairs "$work/corpus")
+buildOut=$(timed "$bench" build "$work/prog/" "$work/db/full" "$work/corpus")
 bytes=$(echo "$buildOut" | field bytes)
-pairsSeconds=$(echo "$pairsOut" | field seconds)
-buildSeconds=$(echo "$buildOut" | field seconds)
-echo "byte-pair pass:  ${pairsSeconds} s"
-echo "buildIndex:      ${buildSeconds} s ($(echo "$buildOut" | field records) records)"
-echo "buildIndex MB/s: $(awk -v b="$bytes" -v s="$buildSeconds" 'BEGIN { printf "%.1f", b / s / 1e6 }')"
-echo "RATIO build time / byte-pair pass: $(ratio "$buildSeconds" "$pairsSeconds")"
+pairsWall=$(echo "$pairsOut" | field wall); pairsCpu=$(echo "$pairsOut" | field cpu)
+buildWall=$(echo "$buildOut" | field wall); buildCpu=$(echo "$buildOut" | field cpu)
+echo "byte-pair pass:  wall ${pairsWall} s, cpu ${pairsCpu} s"
+echo "buildIndex:      wall ${buildWall} s, cpu ${buildCpu} s ($(echo "$buildOut" | field records) records, $(awk -v b="$bytes" -v s="$buildWall" 'BEGIN { printf "%.1f", b / s / 1e6 }') MB/s)"
+echo "RATIO build / byte-pair pass: wall $(ratio "$buildWall" "$pairsWall"), cpu $(ratio "$buildCpu" "$pairsCpu")"
 
 if [ "${SKIP_RECOLL:-0}" != 1 ]; then
   if ! command -v recollindex >/dev/null; then
@@ -45,12 +51,12 @@ if [ "${SKIP_RECOLL:-0}" != 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends recoll >/dev/null
   fi
   mkdir -p "$work/recoll"
-  printf 'topdirs = %s\nloglevel = 1\n' "$work/corpus" >"$work/recoll/recoll.conf"
-  start=$(date +%s.%N)
-  recollindex -c "$work/recoll" -z >/dev/null 2>&1
-  recollSeconds=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }')
-  echo "recollindex:     ${recollSeconds} s"
-  echo "RATIO buildIndex throughput / recollindex throughput (target >= 3): $(ratio "$recollSeconds" "$buildSeconds")"
+  # No spelling dictionary: buildIndex builds nothing of the kind either.
+  printf 'topdirs = %s\nloglevel = 1\nnoaspell = 1\n' "$work/corpus" >"$work/recoll/recoll.conf"
+  recollOut=$(timed recollindex -c "$work/recoll" -z 2>/dev/null | tail -n 1)
+  recollWall=$(echo "$recollOut" | field wall); recollCpu=$(echo "$recollOut" | field cpu)
+  echo "recollindex:     wall ${recollWall} s, cpu ${recollCpu} s"
+  echo "RATIO buildIndex throughput / recollindex throughput (target >= 3): wall $(ratio "$recollWall" "$buildWall"), cpu $(ratio "$recollCpu" "$buildCpu")"
 fi
 
 echo "== peak memory of a build at two corpus sizes"
