@@ -99,11 +99,11 @@ int runIndex(const std::vector<std::string>& arguments) {
   job.documentPath = state.documentPath;
   job.programFolder = joinPath(paths->programFolder, "");
   job.paths = state.paths;
+  job.entry = state.catalogue[state.currentDbIndex];
 
   auto started = std::chrono::steady_clock::now();
   TerminalProgress progress;
-  std::size_t selected = state.currentDbIndex;
-  IndexOutcome outcome = runIndexWorker(job, state.catalogue, selected, now, progress);
+  IndexOutcome outcome = runIndexWorker(job, now, progress);
   progress.finish();
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

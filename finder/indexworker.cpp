@@ -46,15 +46,9 @@ class IdleFlagReset {
 };
 
 // Dates the built DB in the catalogue file, keeping what other processes wrote there.
-bool stampCatalogue(const IndexJob& job, Catalogue& catalogue, std::size_t& selected,
-                    const std::string& now) {
-  DbRecord built = selected < catalogue.size()
-                       ? catalogue[selected]
-                       : DbRecord{now, job.dbName, job.buildFolder, ""};
+bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& outcome) {
+  DbRecord built = job.entry;
   built.date = now;
-  if (selected < catalogue.size()) {
-    catalogue[selected].date = now;
-  }
   std::size_t position = 0;
   Catalogue written;
   CatalogueEditStatus status = editCatalogue(
@@ -78,8 +72,8 @@ bool stampCatalogue(const IndexJob& job, Catalogue& catalogue, std::size_t& sele
   if (status != CatalogueEditStatus::kWritten) {
     return false;
   }
-  catalogue = std::move(written);
-  selected = position;
+  outcome.catalogue = std::move(written);
+  outcome.position = position;
   return true;
 }
 
@@ -100,8 +94,8 @@ std::string buildLockPath(const std::string& tempFolder, const std::string& inde
   return joinPath(tempFolder, name);
 }
 
-IndexOutcome runIndexWorker(const IndexJob& job, Catalogue& catalogue, std::size_t& selected,
-                            const std::string& now, IndexObserver& observer) {
+IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
+                            IndexObserver& observer) {
   IndexOutcome outcome;
   if (job.indexIdle != nullptr) {
     int idle = 1;
@@ -166,7 +160,7 @@ IndexOutcome runIndexWorker(const IndexJob& job, Catalogue& catalogue, std::size
   observer.showCaption(kCaption);
 
   outcome.date = now;
-  outcome.catalogueWritten = stampCatalogue(job, catalogue, selected, now);
+  outcome.catalogueWritten = stampCatalogue(job, now, outcome);
   observer.showProgress(BuildProgress::finished());
   return outcome;
 }

@@ -29,6 +29,9 @@ struct IndexJob {
   std::string documentPath;   // shown in the path field again at the end
   std::string programFolder;  // handed to buildIndex, with trailing separator
   FinderPaths paths;          // temp folder, document list and catalogue paths
+  // The catalogue entry selected for the build (its name and link identify it in the
+  // file); the worker works on this copy, never on the window's list.
+  DbRecord entry;
   // The window's index-idle flag: tested and cleared at the start, set at the end.
   // May be null (the command line has no window).
   std::atomic<int>* indexIdle = nullptr;
@@ -49,6 +52,8 @@ struct IndexOutcome {
   int foldersSkipped = 0;      // folders whose document list could not be written
   bool catalogueWritten = false;
   std::string date;            // the date given to the DB
+  Catalogue catalogue;         // the catalogue as written, when catalogueWritten
+  std::size_t position = 0;    // the built DB's position in it
 };
 
 // F/N and F/N/N for a DB.
@@ -63,12 +68,12 @@ std::string buildLockPath(const std::string& tempFolder, const std::string& inde
 // empties the index folder F/N (creating it when missing), indexes folder by folder
 // through the document list file (progress up to 2800), then stamps the DB with
 // `now` in the catalogue and writes it (progress 3000).
-// `catalogue` and `selected` are the window's list and the entry it has selected; the
-// catalogue file is re-read under its lock and the entry (matched by name and folder,
-// appended when missing) dated there, so changes other processes made meanwhile are
-// kept; `catalogue` becomes the list as written and `selected` the entry's position.
+// The catalogue file is re-read under its lock and job.entry (matched by name and by
+// folder without regard to case, appended when missing) dated there, so changes other
+// processes made meanwhile are kept; the outcome carries the list as written, which
+// the window takes over on its own thread.
 // Two builds of one DB never interleave: a second one, in any process, returns kBusy.
-IndexOutcome runIndexWorker(const IndexJob& job, Catalogue& catalogue, std::size_t& selected,
-                            const std::string& now, IndexObserver& observer);
+IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
+                            IndexObserver& observer);
 
 }  // namespace tessaly

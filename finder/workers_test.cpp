@@ -61,7 +61,13 @@ class WorkersTest : public ::testing::Test {
     job.documentPath = state.documentPath;
     job.programFolder = paths_.programFolder + "/";
     job.paths = state.paths;
-    return runIndexWorker(job, state.catalogue, state.currentDbIndex, now, observer);
+    job.entry = state.catalogue[state.currentDbIndex];
+    IndexOutcome outcome = runIndexWorker(job, now, observer);
+    if (outcome.catalogueWritten) {
+      state.catalogue = outcome.catalogue;
+      state.currentDbIndex = outcome.position;
+    }
+    return outcome;
   }
 
   FinderState startIndexMode(const std::string& now = "01.01.2026 10:00:00") {
@@ -195,14 +201,15 @@ TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
   job.buildFolder = state.buildFolder;
   job.dbName = state.selectedDbName;
   job.paths = state.paths;
+  job.entry = state.catalogue[state.currentDbIndex];
   job.indexIdle = &indexIdle;
   RecordingObserver observer;
-  EXPECT_EQ(runIndexWorker(job, state.catalogue, state.currentDbIndex, "now", observer).status,
+  EXPECT_EQ(runIndexWorker(job, "now", observer).status,
             IndexStatus::kAlreadyRunning);
   EXPECT_EQ(indexIdle.load(), 0);  // another build's flag is left alone
   EXPECT_TRUE(observer.positions.empty());
   indexIdle = 1;
-  EXPECT_EQ(runIndexWorker(job, state.catalogue, state.currentDbIndex, "now", observer).status,
+  EXPECT_EQ(runIndexWorker(job, "now", observer).status,
             IndexStatus::kBuilt);
   EXPECT_EQ(indexIdle.load(), 1);
 

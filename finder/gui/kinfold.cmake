@@ -8,8 +8,7 @@ endif()
 add_library(tessaly_finder_window STATIC
   dialogunits.cpp maindlg.cpp maindlg_workers.cpp workerthreads.cpp
   images/finder_images.qrc)
-target_link_libraries(tessaly_finder_window PUBLIC tessaly_finder_listbox tessaly_finder_markup
-  tessaly_finder_core)
+target_link_libraries(tessaly_finder_window PUBLIC tessaly_finder_listbox tessaly_finder_core)
 
 add_executable(Kinfold main.cpp)
 target_link_libraries(Kinfold PRIVATE tessaly_finder_window)

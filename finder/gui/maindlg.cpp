@@ -14,9 +14,9 @@
 #include <QScreen>
 
 #include "finder/catalogue.h"
+#include "finder/itemmarkup.h"
 #include "finder/gui/dialogunits.h"
 #include "finder/gui/htmllistbox.h"
-#include "finder/gui/itemmarkup.h"
 #include "platform/clock.h"
 
 // The window icon lives in a static library; its resources must be registered by hand.
@@ -227,8 +227,7 @@ void MainDlg::restyleSelection(HtmlListBox& list, const HlNotify& note) {
 
 void MainDlg::fillDbList() {
   for (const DbRecord& entry : state_.catalogue) {
-    dbList_->AddString(QString::fromUtf8(
-        dbItemMarkup(state_.paths.programFolder, entry.name, entry.link, entry.date)));
+    dbList_->AddString(QString::fromLocal8Bit(dbItemMarkup(entry, state_.paths.programFolder)));
   }
   if (state_.catalogue.empty()) {
     showMessage(QString::fromUtf8(kNoDbText));

@@ -105,7 +105,7 @@ class MainDlg : public QDialog {
   void selectDb(int position);
   void onRemoveDb();
   void onBuildDb();
-  void onDbBuilt(const IndexOutcome& outcome, const Catalogue& catalogue, std::size_t selected);
+  void onDbBuilt(const IndexOutcome& outcome);
   void startSearch(double step);
   void onThresholdChanged();
   void onSearchTimer();

@@ -79,16 +79,15 @@ class MainDlgTest : public QObject {
   // catalogue file.
   void buildDb(const std::string& folder) {
     FinderPaths p = paths();
-    Catalogue catalogue = readCatalogue(p.cataloguePath, p.tempFolder);
-    std::size_t selected = catalogue.size();
     IndexJob job;
     job.buildFolder = folder;
     job.dbName = makeDbName(folder);
     job.documentPath = folder;
     job.programFolder = p.programFolder + "/";
     job.paths = p;
+    job.entry = DbRecord{"", job.dbName, folder, ""};
     IndexObserver quiet;
-    IndexOutcome outcome = runIndexWorker(job, catalogue, selected, "01.01.2001 00:00:00", quiet);
+    IndexOutcome outcome = runIndexWorker(job, "01.01.2001 00:00:00", quiet);
     QCOMPARE(int(outcome.status), int(IndexStatus::kBuilt));
   }
 
@@ -267,6 +266,12 @@ class MainDlgTest : public QObject {
     QCOMPARE(itemTexts(dlg.resultList()), expected.join("\n"));
     QVERIFY(itemTexts(dlg.resultList()).contains("fahrradreparatur.txt"));
     for (const RankEntry& hit : hits) QVERIFY(std::stoi(hit.vote) >= 60);
+    // The pane resolves the paths in the markup as local files: the [File] link of the
+    // first hit and its icon.
+    QCOMPARE(evaluateNow(dlg.resultList(), "document.querySelector('#inner a').href").toString(),
+             QUrl::fromLocalFile(QString::fromStdString(hits[0].link)).toString());
+    QCOMPARE(evaluateNow(dlg.resultList(), "document.images[0].src").toString(),
+             QUrl::fromLocalFile(QString::fromStdString(p.programFolder) + "/file.gif").toString());
 
     // Screenshot of the window with an unfolded hit, for the documentation.
     QTest::mouseClick(testing::inputWidget(dlg.resultList()), Qt::LeftButton, {},

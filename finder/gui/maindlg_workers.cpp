@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "finder/gui/htmllistbox.h"
-#include "finder/gui/itemmarkup.h"
+#include "finder/itemmarkup.h"
 #include "finder/gui/maindlg.h"
 #include "finder/gui/workerthreads.h"
 #include "platform/clock.h"
@@ -19,18 +19,13 @@
 namespace tessaly {
 namespace {
 
-// MSG_DB_BUILT with what the build left: the catalogue as written and the position of
-// the built DB in it.
+// MSG_DB_BUILT with what the build left: its status, the catalogue as written and the
+// position of the built DB in it.
 class DbBuiltEvent : public QEvent {
  public:
-  DbBuiltEvent(IndexOutcome outcome, Catalogue catalogue, std::size_t selected)
-      : QEvent(static_cast<QEvent::Type>(kMsgDbBuilt)),
-        outcome(std::move(outcome)),
-        catalogue(std::move(catalogue)),
-        selected(selected) {}
+  explicit DbBuiltEvent(IndexOutcome outcome)
+      : QEvent(static_cast<QEvent::Type>(kMsgDbBuilt)), outcome(std::move(outcome)) {}
   IndexOutcome outcome;
-  Catalogue catalogue;
-  std::size_t selected;
 };
 
 const char* const kBuildBusyText =
@@ -96,22 +91,24 @@ void MainDlg::onBuildDb() {
   int selectedPosition = dbList_->GetCurSel();
   std::size_t selected = selectedPosition >= 0 ? static_cast<std::size_t>(selectedPosition)
                                                : state_.currentDbIndex;
-  // The worker works on its own copy; the window takes the written list back when the
-  // build has finished, so the two threads never share the list.
-  Catalogue catalogue = state_.catalogue;
+  if (selected >= state_.catalogue.size()) {
+    return;
+  }
+  // The worker works on a copy of the entry; the window takes the written list back
+  // when the build has finished, so the two threads never share the list.
+  job.entry = state_.catalogue[selected];
   std::shared_ptr<Shared> shared = shared_;
   QPointer<MainDlg> dialog(this);
-  startWorker([job, catalogue, selected, shared, dialog]() mutable {
+  startWorker([job, shared, dialog] {
     GuiIndexObserver observer(dialog);
     std::string now = formatCatalogueDate(platform::localNow());
-    IndexOutcome outcome = runIndexWorker(job, catalogue, selected, now, observer);
+    IndexOutcome outcome = runIndexWorker(job, now, observer);
     if (outcome.status == IndexStatus::kAlreadyRunning) {
       return;  // another build of this window runs; it reports for itself
     }
-    runOnGuiThread([dialog, outcome, catalogue = std::move(catalogue), selected]() mutable {
+    runOnGuiThread([dialog, outcome = std::move(outcome)]() mutable {
       if (dialog) {
-        QCoreApplication::postEvent(dialog.data(),
-                                    new DbBuiltEvent(outcome, std::move(catalogue), selected));
+        QCoreApplication::postEvent(dialog.data(), new DbBuiltEvent(std::move(outcome)));
       }
     });
   });
@@ -120,14 +117,13 @@ void MainDlg::onBuildDb() {
 bool MainDlg::event(QEvent* event) {
   if (event->type() == static_cast<QEvent::Type>(kMsgDbBuilt)) {
     auto* built = static_cast<DbBuiltEvent*>(event);
-    onDbBuilt(built->outcome, built->catalogue, built->selected);
+    onDbBuilt(built->outcome);
     return true;
   }
   return QDialog::event(event);
 }
 
-void MainDlg::onDbBuilt(const IndexOutcome& outcome, const Catalogue& catalogue,
-                        std::size_t selected) {
+void MainDlg::onDbBuilt(const IndexOutcome& outcome) {
   if (closed_) {
     return;
   }
@@ -144,15 +140,15 @@ void MainDlg::onDbBuilt(const IndexOutcome& outcome, const Catalogue& catalogue,
       break;
   }
   progress_->setValue(0);
-  if (outcome.status == IndexStatus::kBuilt && !catalogue.empty()) {
+  if (outcome.status == IndexStatus::kBuilt && outcome.catalogueWritten &&
+      outcome.position < outcome.catalogue.size()) {
     // The build re-read the catalogue file and dated the DB there: show that list, so
     // the new date and entries other programs added meanwhile are on screen.
-    state_.catalogue = catalogue;
-    state_.currentDbIndex = selected;
+    state_.catalogue = outcome.catalogue;
+    state_.currentDbIndex = outcome.position;
     dbList_->ResetContent();
     for (const DbRecord& entry : state_.catalogue) {
-      dbList_->AddString(QString::fromUtf8(
-          dbItemMarkup(state_.paths.programFolder, entry.name, entry.link, entry.date)));
+      dbList_->AddString(QString::fromLocal8Bit(dbItemMarkup(entry, state_.paths.programFolder)));
     }
   }
   if (!state_.catalogue.empty()) {
@@ -220,10 +216,12 @@ void MainDlg::onSearchTimer() {
   progress_->setValue(searchProgress_.beginFill());
   resultList_->ResetContent();
   if (outcome) {
-    for (const RankEntry& hit : outcome->hits) {
+    for (RankEntry hit : outcome->hits) {
       progress_->setValue(searchProgress_.hitAdded());
-      resultList_->AddString(QString::fromUtf8(
-          hitItemMarkup(state_.paths.programFolder, hit.vote, hit.link, hit.content)));
+      // The summary is the engine's ISO-8859-1 text; paths are in the system's encoding,
+      // which the rest of the markup is then written in too.
+      hit.content = QString::fromLatin1(hit.content).toLocal8Bit().toStdString();
+      resultList_->AddString(QString::fromLocal8Bit(hitItemMarkup(hit, state_.paths.programFolder)));
     }
   }
   progress_->setValue(kProgressRange);
