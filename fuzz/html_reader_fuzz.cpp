@@ -17,6 +17,12 @@ const std::string& scratchPath() {
       (std::filesystem::temp_directory_path() /
        ("html_reader_fuzz-" + std::to_string(std::random_device()()) + ".htm"))
           .string();
+  // Remove the scratch file when the fuzzing process ends.
+  static const bool cleanupRegistered = [] {
+    std::atexit([] { std::remove(path.c_str()); });
+    return true;
+  }();
+  (void)cleanupRegistered;
   return path;
 }
 

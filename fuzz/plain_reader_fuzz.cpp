@@ -16,6 +16,12 @@ const std::string& scratchPath() {
       (std::filesystem::temp_directory_path() /
        ("plain_reader_fuzz-" + std::to_string(std::random_device()()) + ".txt"))
           .string();
+  // Remove the scratch file when the fuzzing process ends.
+  static const bool cleanupRegistered = [] {
+    std::atexit([] { std::remove(path.c_str()); });
+    return true;
+  }();
+  (void)cleanupRegistered;
   return path;
 }
 
