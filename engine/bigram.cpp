@@ -67,14 +67,19 @@ const SlotTable& slotTable() {
 // in double precision exactly as the per-weight formula w × (1,000,000 / sum) states it,
 // so every weight gets the same value as a weight-by-weight evaluation.
 void normalizeVector(BigramVector& vector) {
-  // 64-bit sum: a vector holds at most a few hundred million counts, but the sum of 3249
-  // int32 weights must never wrap whatever the caller stored.
-  int64_t sum = 0;
+  // The exact sum of 3249 int32 weights needs 43 bits. It is formed from two int32 sums,
+  // of the low 16 bits (at most 3249 × 65535) and of the arithmetically shifted high 16
+  // bits (at most 3249 × 32768 in size), neither of which can wrap: the loop stays in
+  // 32-bit lanes and vectorizes twice as wide as a 64-bit accumulation.
+  int32_t lowSum = 0;
+  int32_t highSum = 0;
   int32_t lowest = 0;
   for (int32_t weight : vector) {
-    sum += weight;
+    lowSum += weight & 0xFFFF;
+    highSum += weight >> 16;
     lowest = std::min(lowest, weight);
   }
+  const int64_t sum = int64_t{highSum} * 65536 + lowSum;
   if (sum <= 0) return;
   const double factor = static_cast<double>(kWeightScale) / static_cast<double>(sum);
   if (lowest >= 0) {

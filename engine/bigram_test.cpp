@@ -148,6 +148,15 @@ TEST(NormalizeVectors, ScalesEachVectorByItsOwnSum) {
   EXPECT_EQ(document->vector[57], 31250);
 }
 
+TEST(NormalizeVectors, SumOfLargeWeightsIsExact) {
+  // 3249 × (2^31 - 1) needs 43 bits; each weight becomes 1,000,000 / 3249 = 307.8.
+  DocumentRecord document;
+  document.vector.fill(std::numeric_limits<int32_t>::max());
+  normalizeVectors(document);
+  EXPECT_EQ(document.vector[0], 307);
+  EXPECT_EQ(document.vector[kBigramSlots - 1], 307);
+}
+
 TEST(NormalizeVectors, SumsEndJustBelowOneMillion) {
   auto document = makeDocument({"Die Katze schläft auf dem warmen Ofen.",
                                 "The quick brown fox jumps over the lazy dog!",
@@ -174,7 +183,14 @@ TEST(NormalizeVectors, NegativeWeightsScaleWithTheSignedSumAndStayInRange) {
   sentence.vector[1] = -(std::numeric_limits<int32_t>::max() - 1);  // sum 1
   auto& negative = testing::appendSentence(document, "y");
   negative.vector[0] = -4;  // sum below 0: unchanged
+  // Sum 2^31 - 2, formed from weights whose partial sums leave the int32 range.
+  auto& wide = testing::appendSentence(document, "z");
+  wide.vector[0] = std::numeric_limits<int32_t>::max();
+  wide.vector[1] = std::numeric_limits<int32_t>::max();
+  wide.vector[2] = std::numeric_limits<int32_t>::min();
   normalizeVectors(document);
+  EXPECT_EQ(wide.vector[0], 1000000);
+  EXPECT_EQ(wide.vector[2], -1000000);
   EXPECT_EQ(document.vector[0], 1666666);
   EXPECT_EQ(document.vector[1], -666666);
   EXPECT_EQ(sentence.vector[0], std::numeric_limits<int32_t>::max());
