@@ -61,7 +61,7 @@ cmake --build "$root/build-win" -j2 --target "${deliverables[@]}" "${test_target
 
 if [[ $run_tests == 1 ]]; then
   ctest --test-dir "$root/build-win" --output-on-failure -j2
-  native="$root/build/summarizer/Tessaly-Preview"
+  native="${TESSALY_LINUX_PREVIEW:-$root/build/summarizer/Tessaly-Preview}"
   if [[ -x $native ]]; then
     bash tools/compare-preview.sh "$native" "$root/build-win/summarizer/Tessaly-Preview.exe"
   else
