@@ -13,7 +13,9 @@ int symbolClass(unsigned char c);
 int bigramSlot(unsigned char c1, unsigned char c2);
 
 // Adds the pair counts of every sentence to the sentence's vector and to the document's
-// vector. REQUIRES: vectors start at zero; called once per document.
+// vector: slots 0..3247 count themselves, kOtherPair counts under kOtherPairSlot, and
+// slot 3248 and kIgnoredPair count nothing. Sentences shorter than 2 bytes add nothing;
+// no pair spans two sentences. REQUIRES: vectors start at zero; called once per document.
 void countBigrams(DocumentRecord& document);
 
 // Scales the document's vector and every sentence's vector to parts per million
