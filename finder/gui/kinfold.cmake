@@ -15,9 +15,14 @@ target_link_libraries(Kinfold PRIVATE tessaly_finder_window)
 tessaly_install_program(Kinfold)
 install(FILES images/folder.gif images/file.gif images/kinfold.png images/TessalyC.bmp
   DESTINATION DeskLore)
-# The desktop entry starts the finder for a file or folder with the install root.
-set(TESSALY_ROOT ${CMAKE_INSTALL_PREFIX})
-configure_file(kinfold.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/kinfold.desktop @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kinfold.desktop DESTINATION share/applications)
+# The desktop entry starts the finder for a file or folder with the install root, which
+# is known only when installing (cmake --install --prefix).
+install(CODE "
+  set(root \"\${CMAKE_INSTALL_PREFIX}\")
+  file(READ \"${CMAKE_CURRENT_SOURCE_DIR}/kinfold.desktop.in\" entry)
+  string(REPLACE \"@TESSALY_ROOT@\" \"\${root}\" entry \"\${entry}\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${root}/share/applications/kinfold.desktop\")
+  file(WRITE \"\$ENV{DESTDIR}\${root}/share/applications/kinfold.desktop\" \"\${entry}\")
+")
 
 tessaly_add_qt_test(finder_maindlg_test SOURCES maindlg_test.cpp LIBS tessaly_finder_window)
