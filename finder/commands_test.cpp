@@ -232,7 +232,7 @@ TEST_F(CommandsTest, KilledBuildsLeaveACatalogueThatReadsBackWhole) {
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     } else {
       // Wait until the new catalogue is being written, then kill at once.
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (!(duringWrite = catalogueTemporaryExists(root_.path() / "root" / "DeskLore")) &&
              std::chrono::steady_clock::now() < deadline) {
       }
