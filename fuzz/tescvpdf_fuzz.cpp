@@ -52,6 +52,10 @@ std::vector<tessaly::PageText> decodePages(const std::uint8_t* data, std::size_t
 
 }  // namespace
 
+// Fontconfig, which poppler asks for fonts, keeps a cache for the life of the process;
+// LeakSanitizer reports it at exit although it is no fault of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size >= 4 && std::memcmp(data, "%PDF", 4) == 0) {
     tessaly::Conversion result = tessaly::convertPdfData(std::span<const char>(reinterpret_cast<const char*>(data), size));
