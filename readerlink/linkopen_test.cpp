@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/desktop.h"
 #include "readerlink/readertarget.h"
 
 namespace tessaly {
@@ -106,6 +107,20 @@ TEST(LinkOpen, TargetComesFromEnvironmentThenFileThenDefault) {
   EXPECT_EQ(resolveReaderTarget("", folder.string()), "https://mirror.test/reader");
   EXPECT_EQ(resolveReaderTarget("https://env.test/", folder.string()), "https://env.test/");
   fs::remove_all(folder);
+}
+
+TEST(LinkOpen, PlatformFindsAndStartsProgramsWithoutAShell) {
+  std::optional<std::string> shell = platform::findProgram("sh");
+  ASSERT_TRUE(shell.has_value());
+  EXPECT_EQ(shell->back(), 'h');
+  EXPECT_EQ(platform::findProgram(*shell), shell);
+  EXPECT_FALSE(platform::findProgram("tessaly-no-such-program").has_value());
+  EXPECT_FALSE(platform::findProgram("/tessaly/no/such/program").has_value());
+  EXPECT_FALSE(platform::findProgram("").has_value());
+
+  EXPECT_EQ(platform::startDetached({"true"}), platform::kOpenSucceeded);
+  EXPECT_EQ(platform::startDetached({"tessaly-no-such-program", "x"}), platform::kOpenNoProgram);
+  EXPECT_EQ(platform::startDetached({}), platform::kOpenNoProgram);
 }
 
 }  // namespace
