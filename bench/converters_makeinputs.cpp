@@ -58,14 +58,18 @@ void writePdf(const std::string& path) {
       while (!paragraph.empty() && lines < kLinesPerPage) {
         std::size_t cut = paragraph.size() <= kCharsPerLine ? paragraph.size() : paragraph.rfind(' ', kCharsPerLine);
         if (cut == std::string::npos || cut == 0) cut = std::min<std::size_t>(paragraph.size(), kCharsPerLine);
-        content += "(" + pdfEscape(paragraph.substr(0, cut)) + ") Tj T* ";
+        content += '(';
+        content += pdfEscape(paragraph.substr(0, cut));
+        content += ") Tj T* ";
         paragraph = cut < paragraph.size() ? paragraph.substr(cut + 1) : "";
         ++lines;
       }
       content += "T* ";
       ++lines;
     }
-    content += "ET BT /F1 10 Tf 290 40 Td (- " + std::to_string(page) + " -) Tj ET";
+    content += "ET BT /F1 10 Tf 290 40 Td (- ";
+    content += std::to_string(page);
+    content += " -) Tj ET";
     std::size_t contentObject = objects.size() + 2;
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
                       "/Contents " + std::to_string(contentObject) + " 0 R >>");
