@@ -144,6 +144,7 @@ class MainDlgTest : public QObject {
     QTest::newRow("Beenden button") << 1 << 1;
     QTest::newRow("Escape") << 2 << 2;
     QTest::newRow("close box") << 3 << 2;
+    QTest::newRow("Enter in the DB list") << 4 << 1;
   }
   void closingGivesTheExitCodes() {
     QFETCH(int, how);
@@ -156,9 +157,14 @@ class MainDlgTest : public QObject {
       case 0: QTest::keyClick(dlg.control(kIdDbName), Qt::Key_Return); break;
       case 1: static_cast<QPushButton*>(dlg.control(kIdQuit))->click(); break;
       case 2: QTest::keyClick(&dlg, Qt::Key_Escape); break;
-      default: dlg.close(); break;
+      case 3: dlg.close(); break;
+      default:
+        dlg.activateWindow();
+        testing::inputWidget(dlg.dbList())->setFocus();
+        QTest::keyClick(testing::inputWidget(dlg.dbList()), Qt::Key_Return);
+        break;
     }
-    QCOMPARE(quitCodes_, std::vector<int>{code});
+    QTRY_COMPARE_WITH_TIMEOUT(quitCodes_, std::vector<int>{code}, kPageTimeoutMs);
     QVERIFY(!dlg.isVisible());
   }
 
