@@ -26,7 +26,7 @@ TEST(FitLinkRect, ShrinksToTheTextByAlignment) {
   };
   const Case cases[] = {
       {{false, false, false}, {100, 200, 190, 213}},  // left, top
-      {{false, true, false}, {110, 200, 200, 213}},   // centred: 21 spare, 10 off each side
+      {{false, true, false}, {110, 200, 201, 213}},   // centred: 21 spare, 10 off each side
       {{false, false, true}, {121, 200, 211, 213}},   // right-aligned
       {{true, false, false}, {100, 200, 190, 214}},   // centred vertically: 1 spare, 0 off
   };
