@@ -53,7 +53,6 @@ SentenceSlots sentenceSlots(const DocumentRecord& document) {
 std::vector<bool> nearDuplicateMarks(const std::vector<const SentenceRecord*>& sequence,
                                      const SentenceSlots& slots) {
   const std::size_t count = sequence.size();
-
   std::vector<bool> marks(count, false);
   std::size_t current = 0;
   std::size_t partner = 1;
