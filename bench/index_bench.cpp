@@ -196,16 +196,20 @@ int search(const std::string& programFolder, const std::string& base, const std:
 int readBaseline(const std::string& base, int iterations) {
   const auto start = Clock::now();
   long long bytes = 0;
-  std::vector<char> buffer(1 << 16);
   for (int i = 0; i < iterations; ++i) {
     for (const char* extension : {".idx", ".vec"}) {
       std::FILE* file = std::fopen((base + extension).c_str(), "rb");
       if (file == nullptr) return 1;
-      std::vector<char> whole;
+      // Sized up front and read in place: the baseline is the plain cost of the bytes.
+      std::error_code ignored;
+      std::vector<char> whole(static_cast<std::size_t>(fs::file_size(base + extension, ignored)));
+      std::size_t length = 0;
       std::size_t got = 0;
-      while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-        whole.insert(whole.end(), buffer.data(), buffer.data() + got);
+      while (length < whole.size() &&
+             (got = std::fread(whole.data() + length, 1, whole.size() - length, file)) > 0) {
+        length += got;
       }
+      whole.resize(length);
       bytes += static_cast<long long>(whole.size());
       std::fclose(file);
     }
