@@ -17,7 +17,7 @@ namespace tessaly {
 namespace {
 
 using testing::makeDocument;
-using testing::SentenceSpec;
+using testing::SentencePlan;
 using testing::sentencesOf;
 
 TEST(SparseProfileMatch, EqualsProfileMatchOnRandomAndEdgeVectors) {
@@ -42,11 +42,11 @@ TEST(SparseProfileMatch, EqualsProfileMatchOnRandomAndEdgeVectors) {
 // Builds sentences from labels: 'A' and 'B' are two unrelated vectors; every text has
 // the same length, so the current sentence always serves as the profile.
 std::unique_ptr<DocumentRecord> labelledDocument(const std::string& labels) {
-  std::vector<SentenceSpec> specs;
+  std::vector<SentencePlan> plans;
   for (char label : labels) {
-    specs.push_back({"same length text", 0, {{label == 'A' ? 10 : 20, 5000}}});
+    plans.push_back({"same length text", 0, {{label == 'A' ? 10 : 20, 5000}}});
   }
-  return makeDocument(specs);
+  return makeDocument(plans);
 }
 
 std::string redundantFlags(DocumentRecord& document) {
@@ -91,8 +91,8 @@ TEST(NearDuplicateMarks, ComparesTheShorterTextAgainstTheLonger) {
   const std::vector<std::pair<int, int32_t>> narrow = {{1, 100}};
   const std::vector<std::pair<int, int32_t>> wide = {{1, 100}, {2, 100}};
   struct Case {
-    SentenceSpec current;
-    SentenceSpec partner;
+    SentencePlan current;
+    SentencePlan partner;
     bool partnerMarked;
   };
   const Case cases[] = {
@@ -174,7 +174,7 @@ TEST(ChooseSentences, FirstChoiceThenFillUp) {
   const std::string longest(kLongestSentence, 'x');
   struct Case {
     const char* name;
-    std::vector<SentenceSpec> sentences;  // scores ascending
+    std::vector<SentencePlan> sentences;  // scores ascending
     std::string excluded;                 // 'X' per ranked node
     int quota;
     const char* expectedChosen;

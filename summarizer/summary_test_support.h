@@ -15,21 +15,21 @@
 namespace tessaly::testing {
 
 // One hand-made sentence: its text, score and the non-zero weights of its vector.
-struct SentenceSpec {
+struct SentencePlan {
   std::string text{};
   int32_t score = 0;
   std::vector<std::pair<int, int32_t>> weights{};
 };
 
 // A record holding the sentences in this order, sentenceCount set, no ranked list.
-inline std::unique_ptr<DocumentRecord> makeDocument(const std::vector<SentenceSpec>& specs) {
+inline std::unique_ptr<DocumentRecord> makeDocument(const std::vector<SentencePlan>& plans) {
   auto document = std::make_unique<DocumentRecord>("hand-made");
   SentenceRecord* tail = nullptr;
-  for (const SentenceSpec& spec : specs) {
+  for (const SentencePlan& plan : plans) {
     auto sentence = std::make_unique<SentenceRecord>();
-    sentence->text = spec.text;
-    sentence->score = spec.score;
-    for (const auto& [slot, weight] : spec.weights) sentence->vector[slot] = weight;
+    sentence->text = plan.text;
+    sentence->score = plan.score;
+    for (const auto& [slot, weight] : plan.weights) sentence->vector[slot] = weight;
     SentenceRecord* added = sentence.get();
     if (tail == nullptr) {
       document->firstSentence = std::move(sentence);

@@ -13,7 +13,7 @@ namespace {
 
 using testing::BuiltDoc;
 using testing::DocPiece;
-using testing::DocSpec;
+using testing::DocPlan;
 using testing::buildWordDocument;
 using testing::widen;
 
@@ -25,80 +25,80 @@ void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-DocSpec simpleSpec() {
-  DocSpec spec;
-  spec.pieces = {{widen("Erster Absatz.\rZweiter Absatz.\r"), true}};
-  return spec;
+DocPlan simplePlan() {
+  DocPlan plan;
+  plan.pieces = {{widen("Erster Absatz.\rZweiter Absatz.\r"), true}};
+  return plan;
 }
 
 TEST(WordConvertTest, JoinsPiecesStoredOutOfOrderIn8And16BitText) {
   // A document edited and fast-saved: the text lies in five pieces, their bytes in
   // reverse order, mixing Windows-1252 and UTF-16 pieces; a paragraph spans pieces.
-  DocSpec spec;
-  spec.pieces = {
+  DocPlan plan;
+  plan.pieces = {
       {widen("Gr\xFC\xDF" "e aus "), true},
       {u"K\u00F6ln \u201Eam Rhein\u201C \u2013 ", false},
       {widen("Preis 5 \x80.\r"), true},
       {u"Stra\u00DFe der \uFB01nsteren Gassen\u2026\r", false},
       {widen("Ende.\r"), true},
   };
-  Conversion result = convert(buildWordDocument(spec).bytes);
+  Conversion result = convert(buildWordDocument(plan).bytes);
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, (Paragraphs{"Gr\xFC\xDF" "e aus K\xF6ln \"am Rhein\" - Preis 5 EUR.",
                                            "Stra\xDF" "e der finsteren Gassen...", "Ende."}));
 }
 
 TEST(WordConvertTest, KeepsFieldResultsAndSkipsFieldCodes) {
-  DocSpec spec;
-  spec.pieces = {{u"Datum: \x13 DATE \\@ \"d.M.yyyy\" \x14" u"3.5.2024\x15 heute.\r"
+  DocPlan plan;
+  plan.pieces = {{u"Datum: \x13 DATE \\@ \"d.M.yyyy\" \x14" u"3.5.2024\x15 heute.\r"
                   u"Seite \x13PAGE\x15 ohne Ergebnis.\r"
                   u"Au\u00DFen \x13 IF \x13 PAGE \x14" u"1\x15 = 1 \x14innen \x13REF x\x14" u"verschachtelt\x15\x15 fertig.\r",
                   false}};
-  Conversion result = convert(buildWordDocument(spec).bytes);
+  Conversion result = convert(buildWordDocument(plan).bytes);
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, (Paragraphs{"Datum: 3.5.2024 heute.", "Seite ohne Ergebnis.",
                                            "Au\xDF" "en innen verschachtelt fertig."}));
 }
 
 TEST(WordConvertTest, CellsBreaksAndControlCharactersBecomeParagraphsOrSpaces) {
-  DocSpec spec;
-  spec.pieces = {{widen("Zelle eins\x07Zelle zwei\x07\x07Seite\x0C" "neu\x0Ezeile\x0Bumbruch\ttab "
+  DocPlan plan;
+  plan.pieces = {{widen("Zelle eins\x07Zelle zwei\x07\x07Seite\x0C" "neu\x0Ezeile\x0Bumbruch\ttab "
                         "Silben\x1Ftren\x1Enung\x01\x08 Bild\r"),
                   true}};
-  Conversion result = convert(buildWordDocument(spec).bytes);
+  Conversion result = convert(buildWordDocument(plan).bytes);
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, (Paragraphs{"Zelle eins", "Zelle zwei", "Seite", "neu",
                                            "zeile umbruch tab Silbentren-nung Bild"}));
 }
 
 TEST(WordConvertTest, FootnotesThenHeadersOnceWithoutPageNumbers) {
-  DocSpec spec;
+  DocPlan plan;
   const std::u16string main = u"Haupttext mit Fu\u00DFnote\x02.\r";
   const std::u16string footnotes = u"\x02 Die Fu\u00DFnote.\r";
   const std::u16string headers = u"\x03\r\x04\rKopfzeile\rSeite \x13 PAGE \x14" u"7\x15\rKopfzeile\r12\r\r";
-  spec.pieces = {{main, false}, {footnotes, false}, {headers, false}};
-  spec.mainLength = static_cast<std::int32_t>(main.size());
-  spec.footnoteLength = static_cast<std::int32_t>(footnotes.size());
-  spec.headerLength = static_cast<std::int32_t>(headers.size());
-  Conversion result = convert(buildWordDocument(spec).bytes);
+  plan.pieces = {{main, false}, {footnotes, false}, {headers, false}};
+  plan.mainLength = static_cast<std::int32_t>(main.size());
+  plan.footnoteLength = static_cast<std::int32_t>(footnotes.size());
+  plan.headerLength = static_cast<std::int32_t>(headers.size());
+  Conversion result = convert(buildWordDocument(plan).bytes);
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, (Paragraphs{"Haupttext mit Fu\xDFnote.", "Die Fu\xDFnote.", "Kopfzeile"}));
 }
 
 TEST(WordConvertTest, ReadsThePieceTableFromEitherTableStream) {
   for (bool tableOne : {true, false}) {
-    DocSpec spec = simpleSpec();
-    spec.tableOne = tableOne;
-    Conversion result = convert(buildWordDocument(spec).bytes);
+    DocPlan plan = simplePlan();
+    plan.tableOne = tableOne;
+    Conversion result = convert(buildWordDocument(plan).bytes);
     ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
     EXPECT_EQ(result.paragraphs, (Paragraphs{"Erster Absatz.", "Zweiter Absatz."}));
   }
 }
 
 TEST(WordConvertTest, RefusesEncryptedOlderAndOtherFormatsWithAReason) {
-  DocSpec encrypted = simpleSpec();
+  DocPlan encrypted = simplePlan();
   encrypted.encrypted = true;
-  DocSpec word95 = simpleSpec();
+  DocPlan word95 = simplePlan();
   word95.version = 104;
 
   struct RefusalCase {
@@ -126,8 +126,8 @@ TEST(WordConvertTest, RefusesEncryptedOlderAndOtherFormatsWithAReason) {
 }
 
 TEST(WordConvertTest, DamagedContainersAndTablesAreUnreadable) {
-  DocSpec spec = simpleSpec();
-  const BuiltDoc good = buildWordDocument(spec);
+  DocPlan plan = simplePlan();
+  const BuiltDoc good = buildWordDocument(plan);
   auto sectorOffset = [](std::uint32_t sector) { return (std::size_t{sector} + 1) * 512; };
   auto fatEntry = [&](std::uint32_t sector) { return sectorOffset(good.fatSector) + sector * 4; };
   const std::size_t firstWordSector = good.wordDocumentFirstSector;
@@ -165,9 +165,9 @@ TEST(WordConvertTest, DamagedContainersAndTablesAreUnreadable) {
 }
 
 TEST(WordConvertTest, TruncatedAndScrambledFilesNeverCrash) {
-  DocSpec spec;
-  spec.pieces = {{widen("Ein Satz.\r"), true}, {u"Zweiter \u00C4 Satz.\r", false}};
-  const std::vector<std::uint8_t> good = buildWordDocument(spec).bytes;
+  DocPlan plan;
+  plan.pieces = {{widen("Ein Satz.\r"), true}, {u"Zweiter \u00C4 Satz.\r", false}};
+  const std::vector<std::uint8_t> good = buildWordDocument(plan).bytes;
   for (std::size_t length = 0; length < good.size(); length += 97) {
     std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
     EXPECT_NE(convert(cut).status, ConversionStatus::Encrypted) << length;

@@ -50,15 +50,15 @@ std::u16string widen(const std::string& latin1) {
   return out;
 }
 
-BuiltDoc buildWordDocument(const DocSpec& spec) {
+BuiltDoc buildWordDocument(const DocPlan& plan) {
   // WordDocument stream: FIB, then the text of every piece.
   std::vector<std::uint8_t> word(kFibSize, 0);
-  std::vector<std::uint32_t> fc(spec.pieces.size());
-  std::vector<std::size_t> order(spec.pieces.size());
+  std::vector<std::uint32_t> fc(plan.pieces.size());
+  std::vector<std::size_t> order(plan.pieces.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  if (spec.storeReversed) std::reverse(order.begin(), order.end());
+  if (plan.storeReversed) std::reverse(order.begin(), order.end());
   for (std::size_t i : order) {
-    const DocPiece& piece = spec.pieces[i];
+    const DocPiece& piece = plan.pieces[i];
     if (piece.compressed) {
       fc[i] = static_cast<std::uint32_t>(word.size() * 2) | 0x40000000u;
       for (char16_t c : piece.text) word.push_back(static_cast<std::uint8_t>(c));
@@ -71,20 +71,20 @@ BuiltDoc buildWordDocument(const DocSpec& spec) {
     }
   }
   std::uint32_t total = 0;
-  for (const DocPiece& piece : spec.pieces) total += static_cast<std::uint32_t>(piece.text.size());
+  for (const DocPiece& piece : plan.pieces) total += static_cast<std::uint32_t>(piece.text.size());
 
   // Table stream: one formatting run (Prc), then the piece descriptor table.
   std::vector<std::uint8_t> table = {0x01, 0x02, 0x00, 0xAB, 0xCD};
   std::size_t clxOffset = 0;
   table.push_back(0x02);
-  append32(table, static_cast<std::uint32_t>(4 + spec.pieces.size() * 12));
+  append32(table, static_cast<std::uint32_t>(4 + plan.pieces.size() * 12));
   std::uint32_t cp = 0;
-  for (const DocPiece& piece : spec.pieces) {
+  for (const DocPiece& piece : plan.pieces) {
     append32(table, cp);
     cp += static_cast<std::uint32_t>(piece.text.size());
   }
   append32(table, cp);
-  for (std::size_t i = 0; i < spec.pieces.size(); ++i) {
+  for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
     table.push_back(0);
     table.push_back(0);
     append32(table, fc[i]);
@@ -95,21 +95,21 @@ BuiltDoc buildWordDocument(const DocSpec& spec) {
 
   // FIB.
   put16(word, 0, 0xA5EC);
-  put16(word, 2, spec.version);
+  put16(word, 2, plan.version);
   std::uint16_t flags = 0x1000;  // fExtChar
-  if (spec.encrypted) flags |= 0x0100;
-  if (spec.tableOne) flags |= 0x0200;
+  if (plan.encrypted) flags |= 0x0100;
+  if (plan.tableOne) flags |= 0x0200;
   put16(word, 0x0A, flags);
   put16(word, 0x20, 14);
   std::size_t longs = 0x22 + 28;
   put16(word, longs, 22);
   longs += 2;
-  std::int32_t mainLength = spec.mainLength >= 0 ? spec.mainLength
-                                                 : static_cast<std::int32_t>(total) - spec.footnoteLength - spec.headerLength;
+  std::int32_t mainLength = plan.mainLength >= 0 ? plan.mainLength
+                                                 : static_cast<std::int32_t>(total) - plan.footnoteLength - plan.headerLength;
   put32(word, longs + 0 * 4, static_cast<std::uint32_t>(word.size()));
   put32(word, longs + 3 * 4, static_cast<std::uint32_t>(mainLength));
-  put32(word, longs + 4 * 4, static_cast<std::uint32_t>(spec.footnoteLength));
-  put32(word, longs + 5 * 4, static_cast<std::uint32_t>(spec.headerLength));
+  put32(word, longs + 4 * 4, static_cast<std::uint32_t>(plan.footnoteLength));
+  put32(word, longs + 5 * 4, static_cast<std::uint32_t>(plan.headerLength));
   std::size_t pairsCount = longs + 22 * 4;
   put16(word, pairsCount, kFcLcbPairs);
   std::size_t pairs = pairsCount + 2;
@@ -159,7 +159,7 @@ BuiltDoc buildWordDocument(const DocSpec& spec) {
   std::vector<std::uint8_t> dir(kSectorSize, 0);
   writeEntry(dir, 0, "Root Entry", 5, kNoStream, kNoStream, 1, kEndOfChain, 0);
   writeEntry(dir, 1, "WordDocument", 2, kNoStream, 2, kNoStream, wordFirst, static_cast<std::uint32_t>(word.size()));
-  writeEntry(dir, 2, spec.tableOne ? "1Table" : "0Table", 2, kNoStream, kNoStream, kNoStream, tableFirst,
+  writeEntry(dir, 2, plan.tableOne ? "1Table" : "0Table", 2, kNoStream, kNoStream, kNoStream, tableFirst,
              static_cast<std::uint32_t>(table.size()));
   writeEntry(dir, 3, "", 0, kNoStream, kNoStream, kNoStream, 0, 0);
   std::copy(dir.begin(), dir.end(), file.begin() + (dirSector + 1) * kSectorSize);

@@ -14,7 +14,7 @@ struct DocPiece {
   bool compressed = true;  // stored as Windows-1252 bytes; every char must be < 256
 };
 
-struct DocSpec {
+struct DocPlan {
   std::vector<DocPiece> pieces;    // in character order; together they hold all stories
   std::int32_t mainLength = -1;    // characters of the main text; -1: all of them
   std::int32_t footnoteLength = 0; // characters following the main text
@@ -38,7 +38,7 @@ struct BuiltDoc {
 
 // Builds the file. Streams are padded to at least 4096 bytes so that they live in
 // regular sectors. Up to 109 FAT sectors (about 7 MB of streams).
-BuiltDoc buildWordDocument(const DocSpec& spec);
+BuiltDoc buildWordDocument(const DocPlan& plan);
 
 // The UTF-16 form of a Latin-1/ASCII string, for DocPiece texts.
 std::u16string widen(const std::string& latin1);
