@@ -17,8 +17,9 @@ cp -r samples/docs/. "$root/documents/"
 export TESSALY_ROOT=$root
 bin=$root/DeskLore
 
-query_en=$(find "$root/documents/en" -name '*.txt' | sort | head -n 1)
-query_de=$(find "$root/documents/de" -name '*.txt' | sort | head -n 1)
+# Each has a near-duplicate in the samples, so the ranking shows a clear second hit.
+query_en=$root/documents/en/bicycle-repair-short.txt
+query_de=$root/documents/de/fahrradreparatur-kurz.txt
 
 echo "== tessaly index $root/documents"
 "$bin/tessaly" index "$root/documents"
@@ -31,5 +32,6 @@ for query in "$query_en" "$query_de"; do
   "$bin/tessaly" find "$query" --threshold 20
   echo
   echo "== Tessaly-Preview $query -n3"
-  "$bin/Tessaly-Preview" "$query" -n3
+  # The summarizer writes ISO-8859-1, as every Tessaly text is; shown here in UTF-8.
+  "$bin/Tessaly-Preview" "$query" -n3 | iconv -f ISO-8859-1 -t UTF-8
 done
