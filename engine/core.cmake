@@ -1,10 +1,12 @@
 # Records, bigram vectors, language profiles and sentence scoring.
 add_library(tessaly_engine_core STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/records.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/sentencepool.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bigram.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/profile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scoring.cpp)
 target_include_directories(tessaly_engine_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tessaly_engine_core PUBLIC tessaly_platform)
 # The vector loops run over all 3249 slots of every sentence vector; -O3 lets the
 # compiler vectorize them (debug builds keep their flags).
 set_source_files_properties(
@@ -21,3 +23,5 @@ tessaly_add_test(scoring_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/scoring_test.c
 
 tessaly_add_fuzzer(profile_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/profile_fuzz.cpp
                    LIBS tessaly_engine_core)
+tessaly_add_test(sentencepool_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/sentencepool_test.cpp
+                 LIBS tessaly_engine_core)

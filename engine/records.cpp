@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/sentencepool.h"
+
 namespace tessaly {
+
+void* SentenceRecord::operator new(std::size_t bytes) { return allocateSentenceStorage(bytes); }
+
+void SentenceRecord::operator delete(void* storage) noexcept { releaseSentenceStorage(storage); }
 
 void DocumentRecord::releaseSentences() {
   sortedSentences.clear();

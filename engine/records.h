@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ struct SentenceRecord {
   BigramVector vector{};  // weights of this sentence alone
   std::unique_ptr<SentenceRecord> next;  // next sentence in text order
   int32_t chosen = 0;     // set only by the summarizer
+
+  // Sentence records live in the sentence pool (engine/sentencepool.h): a long document
+  // holds thousands of them, and the pool's huge-page blocks spare most page faults.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* storage) noexcept;
 };
 
 // A node of DocumentRecord::sortedSentences. Refers to, never owns, a sentence of the

@@ -34,7 +34,7 @@ export DISPLAY=
 
 # The suites the Windows tree runs: its OS layer, the Explorer extensions and the parts
 # of the programs that are plain logic.
-tests='^(platform_win_test|platform_argquote_test|shellext_.*|tescvbin_test|readerlink_win_test)$'
+tests='^(platform_win_test|platform_argquote_test|platform_largeblock_test|sentencepool_test|shellext_.*|tescvbin_test|readerlink_win_test)$'
 # What the Windows tree delivers, besides the test programs.
 deliverables=(TessalyDFR TessalyC TessalyT Tessaly-Preview tescvbin tescvwrd tessaly_argrecorder)
 if [[ -f readerlink/win/CMakeLists.txt ]]; then deliverables+=(readerlink); fi
