@@ -41,27 +41,39 @@ constexpr std::array<int8_t, 256> kClassTable = makeClassTable();
 constexpr bool isSpace(unsigned char c) { return c == 0x20; }
 constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+constexpr int kIgnored = kIgnoredPair;
+
+// The pair rule behind bigramSlot, usable at compile time.
+constexpr int pairSlot(unsigned char c1, unsigned char c2) {
+  const int k1 = kClassTable[c1];
+  const int k2 = kClassTable[c2];
+  if (k1 >= 0 && k2 >= 0) return k1 * kSymbolClasses + k2;
+  if (k1 >= 0 && isSpace(c2)) return kIgnored;
+  if (k2 >= 0 && isSpace(c1)) return kIgnored;
+  if (isSpace(c1) && isSpace(c2)) return kIgnored;
+  if (isDigit(c1) && isDigit(c2)) return kIgnored;
+  if (isDigit(c1) && isSpace(c2)) return kIgnored;
+  if (isSpace(c1) && isDigit(c2)) return kIgnored;
+  return kOtherPair;
+}
+
 // All 65,536 pair results, so counting a sentence costs one look-up per byte pair.
-// uint16_t holds 0..3250. The table lives in static storage and is filled in place: the
-// finder's workers run on small stacks.
+// uint16_t holds 0..3250. Computed at compile time: a short document's summary is over
+// before a table filled at run time would pay for itself.
 using SlotTable = std::array<uint16_t, 65536>;
 
-bool fillSlotTable(SlotTable& table) {
+constexpr SlotTable makeSlotTable() {
+  SlotTable table{};
   for (int c1 = 0; c1 < 256; ++c1) {
     for (int c2 = 0; c2 < 256; ++c2) {
-      table[c1 * 256 + c2] = static_cast<uint16_t>(
-          bigramSlot(static_cast<unsigned char>(c1), static_cast<unsigned char>(c2)));
+      table[c1 * 256 + c2] =
+          static_cast<uint16_t>(pairSlot(static_cast<unsigned char>(c1), static_cast<unsigned char>(c2)));
     }
   }
-  return true;
-}
-
-const SlotTable& slotTable() {
-  static SlotTable table;
-  static const bool filled = fillSlotTable(table);  // thread-safe one-time fill
-  (void)filled;
   return table;
 }
+
+constexpr SlotTable kSlotTable = makeSlotTable();
 
 // Scales one vector to parts per million. The factor is 1,000,000 / sum, computed once
 // in double precision exactly as the per-weight formula w × (1,000,000 / sum) states it,
@@ -97,21 +109,10 @@ void normalizeVector(BigramVector& vector) {
 
 int symbolClass(unsigned char c) { return kClassTable[c]; }
 
-int bigramSlot(unsigned char c1, unsigned char c2) {
-  const int k1 = kClassTable[c1];
-  const int k2 = kClassTable[c2];
-  if (k1 >= 0 && k2 >= 0) return k1 * kSymbolClasses + k2;
-  if (k1 >= 0 && isSpace(c2)) return kIgnoredPair;
-  if (k2 >= 0 && isSpace(c1)) return kIgnoredPair;
-  if (isSpace(c1) && isSpace(c2)) return kIgnoredPair;
-  if (isDigit(c1) && isDigit(c2)) return kIgnoredPair;
-  if (isDigit(c1) && isSpace(c2)) return kIgnoredPair;
-  if (isSpace(c1) && isDigit(c2)) return kIgnoredPair;
-  return kOtherPair;
-}
+int bigramSlot(unsigned char c1, unsigned char c2) { return pairSlot(c1, c2); }
 
 void countBigrams(DocumentRecord& document) {
-  const auto& slots = slotTable();
+  const SlotTable& slots = kSlotTable;
   BigramVector& documentVector = document.vector;
   for (SentenceRecord* sentence = document.firstSentence.get(); sentence != nullptr;
        sentence = sentence->next.get()) {
