@@ -55,7 +55,7 @@ wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
 test_targets=(platform_win_test platform_argquote_test shellext_menu_test shellext_infotip_test
               shellext_dfr_host_test shellext_context_host_test shellext_glimpse_host_test
-              tescvbin_test)
+              tescvbin_test platform_largeblock_test sentencepool_test)
 [[ -f readerlink/win/CMakeLists.txt ]] && test_targets+=(readerlink_win_test)
 cmake --build "$root/build-win" -j2 --target "${deliverables[@]}" "${test_targets[@]}"
 
