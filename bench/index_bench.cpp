@@ -86,7 +86,10 @@ int corpus(const fs::path& samples, const fs::path& out, long documents, long me
   std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
   long long total = 0;
   for (long d = 0; d < documents; ++d) {
-    const fs::path folder = out / ("f" + std::to_string(d / 1000));
+    // Appended, not "f" + to_string(): g++ 12 warns falsely (-Wrestrict) on that form.
+    std::string folderName = "f";
+    folderName += std::to_string(d / 1000);
+    const fs::path folder = out / folderName;
     if (d % 1000 == 0) fs::create_directories(folder);
     std::string text;
     // A document is a run of sentences from one neighbourhood of the pool, so it keeps
