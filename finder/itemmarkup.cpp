@@ -20,6 +20,23 @@ bool hasSummaryRows(std::string_view fileName) {
   return false;
 }
 
+// A path as the HREF of a link: the browser resolves it as a file address, where "%"
+// starts an escape, "#" a fragment and "?" a query; escaped, a file name holding them
+// still opens the file itself. Everything else stays as written.
+std::string linkAddress(std::string_view path) {
+  std::string address;
+  address.reserve(path.size());
+  for (char c : path) {
+    switch (c) {
+      case '%': address += "%25"; break;
+      case '#': address += "%23"; break;
+      case '?': address += "%3F"; break;
+      default: address += c;
+    }
+  }
+  return escapeHtml(address);
+}
+
 }  // namespace
 
 std::string escapeHtml(std::string_view text) {
@@ -71,10 +88,10 @@ std::string hitItemMarkup(const RankEntry& hit, std::string_view programFolder) 
   }
   html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[File]</FONT></TD></TR>"
               "<TR><TD WIDTH=\"100%\"><A HREF=\"");
-  html.append(escapeHtml(link)).append("\" target=\"_blank\">").append(name).append("</A></TD></TR>");
+  html.append(linkAddress(link)).append("\" target=\"_blank\">").append(name).append("</A></TD></TR>");
   html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[Directory]</FONT></TD></TR>"
               "<TR><TD WIDTH=\"100%\"><A HREF=\"");
-  html.append(folder).append("\" target=\"_blank\">").append(folder);
+  html.append(linkAddress(directory)).append("\" target=\"_blank\">").append(folder);
   html.append("</A></TD></TR></TABLE></DIV>");
   return html;
 }

@@ -20,8 +20,9 @@ std::string dbItemMarkup(const DbRecord& record, std::string_view programFolder)
 // The result list item of a hit: file icon, "[vote%] file name", and hidden rows:
 // "[Summary]" (only for .htm, .html, .pdf, .doc and .txt files, in any letter case),
 // "[File]" linking the document and "[Directory]" linking its folder. Every inserted
-// value is escaped. The file name is
-// the link's text after its last '\' or '/', the folder the text before it.
+// value is escaped; in the two HREFs "%", "#" and "?" are percent-escaped as well, so
+// those names open as files. The file name is the link's text after its last '\' or
+// '/', the folder the text before it.
 std::string hitItemMarkup(const RankEntry& hit, std::string_view programFolder);
 
 }  // namespace tessaly

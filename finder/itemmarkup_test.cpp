@@ -57,6 +57,21 @@ TEST(HitItemMarkup, SummaryRowsDirectoryAndEscaping) {
   }
 }
 
+TEST(HitItemMarkup, LinksEscapeWhatAFileAddressWouldReadAsEscapeFragmentOrQuery) {
+  RankEntry hit;
+  hit.vote = "61";
+  hit.link = "/home/ann/C# 100%?/a#b?&c.txt";
+  const std::string html = hitItemMarkup(hit, "/opt/t/DeskLore");
+  EXPECT_NE(html.find("<A HREF=\"/home/ann/C%23 100%25%3F/a%23b%3F&amp;c.txt\" target=\"_blank\">"
+                      "a#b?&amp;c.txt</A>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<A HREF=\"/home/ann/C%23 100%25%3F\" target=\"_blank\">/home/ann/C# 100%?</A>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<SPAN> [61%] a#b?&amp;c.txt</SPAN>"), std::string::npos) << html;
+}
+
 TEST(DbItemMarkup, NameFolderAndDateEscaped) {
   EXPECT_EQ(dbItemMarkup({"01.02.2026 03:04:05", "R&D_mdx", "/srv/R&D", ""}, "/opt/t/DeskLore"),
             "<IMG SRC=\"/opt/t/DeskLore/folder.gif\" WIDTH=16 HEIGHT=16><SPAN>&nbsp;R&amp;D_mdx</SPAN>"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "finder/gui/guitest_support.h"
+#include "finder/itemmarkup.h"
 
 using tessaly::HlNotify;
 using tessaly::HtmlListBox;
@@ -217,6 +218,30 @@ class HtmlListBoxTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!opened_.empty(), kPageTimeoutMs);
     QCOMPARE(opened_.front().toLocalFile(), QString("/tmp/a b.txt"));
     QCOMPARE(evaluateNow(*list_, "document.getElementById('inner').children.length").toInt(), 1);
+  }
+
+  // The hit markup's [File] and [Directory] links, clicked, must name the document and
+  // its folder exactly, also when the names hold characters special in addresses.
+  void hitLinksOpenTheirFileAndFolderWhateverTheirNames() {
+    const std::string folder = "/tmp/C# 100%?";
+    const std::string file = folder + "/a#b %41?&c.txt";
+    tessaly::RankEntry hit;
+    hit.vote = "70";
+    hit.link = file;
+    QCOMPARE(list_->AddString(QString::fromStdString(tessaly::hitItemMarkup(hit, "/opt"))), 0);
+    list_->callItemFunction("OnItemExpanding", 0);
+    for (int link = 0; link < 2; ++link) {
+      opened_.clear();
+      QVariant r = evaluateNow(*list_, QString("var a=document.querySelectorAll('#inner a')[%1];"
+                                               "var r=a.getBoundingClientRect();"
+                                               "[Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)]")
+                                           .arg(link));
+      QVariantList xy = r.toList();
+      QCOMPARE(xy.size(), 2);
+      QTest::mouseClick(inputWidget(*list_), Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
+      QTRY_VERIFY_WITH_TIMEOUT(!opened_.empty(), kPageTimeoutMs);
+      QCOMPARE(opened_.front().toLocalFile(), QString::fromStdString(link == 0 ? file : folder));
+    }
   }
 };
 
