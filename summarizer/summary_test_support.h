@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/records.h"
+#include "platform/scratchfolder.h"
 
 namespace tessaly::testing {
 
@@ -50,36 +50,5 @@ inline std::vector<SentenceRecord*> sentencesOf(DocumentRecord& document) {
   }
   return sentences;
 }
-
-// A fresh folder under the temp directory, removed with the object.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& name) {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tessaly_summarizer_" + name + "_" + std::to_string(random()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes bytes to a file in the folder and returns its path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace tessaly::testing
