@@ -9,41 +9,19 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/records.h"
+#include "platform/scratchfolder.h"
 
 namespace tessaly::testing {
 
-class IndexScratch {
+// A scratch folder that also gives its path as a program folder.
+class IndexScratch : public ScratchFolder {
  public:
-  IndexScratch() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tessaly-index-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~IndexScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  IndexScratch(const IndexScratch&) = delete;
-  IndexScratch& operator=(const IndexScratch&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  IndexScratch() : ScratchFolder("index") {}
   // The folder with a trailing separator, as programFolder arguments carry it.
-  std::string folder() const { return path_.string() + "/"; }
-
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const std::string target = file(name);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return target;
-  }
-
- private:
-  std::filesystem::path path_;
+  std::string folder() const { return path().string() + "/"; }
 };
 
 inline std::string readBytes(const std::string& path) {
