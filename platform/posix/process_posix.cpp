@@ -2,11 +2,11 @@
 #include "platform/process.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
+
+#include "platform/childprocess.h"
 
 extern char** environ;
 
@@ -27,19 +27,7 @@ int runAndWait(const std::string& program, const std::vector<std::string>& argum
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     return -1;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      return -1;
-    }
-  }
-  if (WIFEXITED(status)) {
-    return WEXITSTATUS(status);
-  }
-  if (WIFSIGNALED(status)) {
-    return 128 + WTERMSIG(status);
-  }
-  return -1;
+  return waitProcess(static_cast<long>(pid));
 }
 
 std::string programFileName(std::string_view baseName) { return std::string(baseName); }
