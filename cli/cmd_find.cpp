@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/finder_options.h"
+#include "cli/terminaltext.h"
 #include "finder/catalogue.h"
 #include "finder/folderwalk.h"
 #include "finder/searchworker.h"
@@ -26,21 +27,6 @@ constexpr const char* kUsage =
     "  --threshold N  leave out hits with a vote below N, 0..100 (default 60)\n"
     "  -t ROOT        install root (default: TESSALY_ROOT, else the parent of the\n"
     "                 program's DeskLore folder)\n";
-
-// Summaries are ISO-8859-1 text; terminals and pipes here expect UTF-8. Paths are
-// printed as the file system holds them.
-std::string latin1ToUtf8(const std::string& text) {
-  std::string utf8;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
-}
 
 std::optional<int> parseThreshold(const std::string& text) {
   if (text.empty() || text.size() > 3) {
@@ -139,6 +125,7 @@ int runFind(const std::vector<std::string>& arguments) {
                  resultFilePath(paths->tempFolder).c_str());
     return 1;
   }
+  // Summaries are ISO-8859-1 text; paths are printed as the file system holds them.
   for (const RankEntry& hit : outcome.hits) {
     std::printf("%s\t%s\t%s\n", hit.vote.c_str(), hit.link.c_str(),
                 latin1ToUtf8(hit.content).c_str());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/terminaltext.h"
 #include "engine/profile.h"
 #include "tools/profilebuilder.h"
 
@@ -113,20 +114,6 @@ int runDump(const std::vector<std::string>& arguments) {
   if (flag < 0) return usageError("dump needs de or en");
   if (output.empty()) return usageError("dump needs -o FILE");
   return writeProfile(output, flag == 0 ? builtinPrimaryProfile() : builtinSecondaryProfile());
-}
-
-// Pair names are ISO-8859-1 bytes; the terminal expects UTF-8.
-std::string latin1ToUtf8(const std::string& text) {
-  std::string utf8;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
 }
 
 int runShow(const std::vector<std::string>& arguments) {
