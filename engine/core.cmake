@@ -13,6 +13,10 @@ set_source_files_properties(
   ${CMAKE_CURRENT_SOURCE_DIR}/bigram.cpp ${CMAKE_CURRENT_SOURCE_DIR}/profile.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scoring.cpp
   PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
+# bigram.cpp computes its 65,536-entry pair table at compile time, past clang's default
+# constexpr step limit (g++ has no such limit on loops of this size).
+set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/bigram.cpp APPEND PROPERTY COMPILE_OPTIONS
+  "$<$<CXX_COMPILER_ID:Clang>:-fconstexpr-steps=100000000>")
 
 tessaly_add_test(bigram_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bigram_test.cpp
                  LIBS tessaly_engine_core)
