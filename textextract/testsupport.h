@@ -2,7 +2,6 @@
 // writing with exact bytes, and the sentence texts of a record as a vector.
 #pragma once
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
