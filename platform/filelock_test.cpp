@@ -56,6 +56,17 @@ TEST(FileLock, AKilledHolderReleasesTheLock) {
   EXPECT_TRUE(heldByChild);
   ASSERT_TRUE(killProcess(child));
   EXPECT_EQ(waitProcess(child), 128 + 9);
-  EXPECT_TRUE(FileLock::tryAcquire(path.string()).has_value());
+  // flock forks before its child closes the locked descriptor; on a busy machine the
+  // kill can land before that close, and the child holds the lock a moment longer. A
+  // lock that is really left behind stays held until sleep ends, 3 s on; one second of
+  // polling tells the two apart.
+  bool freed = false;
+  for (int i = 0; i < 100 && !freed; ++i) {
+    freed = FileLock::tryAcquire(path.string()).has_value();
+    if (!freed) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  EXPECT_TRUE(freed);
   fs::remove(path);
 }
