@@ -11,6 +11,7 @@
 #include "finder/folderwalk.h"
 #include "finder/searchworker.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace tessaly::cli {
 namespace {
@@ -68,11 +69,16 @@ int runFind(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "tessaly find: %s is a folder, not a document\n", document.c_str());
     return 1;
   }
-  if (!std::ifstream(document, std::ios::binary)) {
-    std::fprintf(stderr, "tessaly find: cannot read the document %s\n",
-                 options.positional[0].c_str());
+  // Only regular files are documents; a FIFO would block the search for ever.
+  std::FILE* readable = platform::openRegularFileForRead(document);
+  if (readable == nullptr) {
+    std::fprintf(stderr, "tessaly find: cannot read the document %s (%s)\n",
+                 options.positional[0].c_str(),
+                 platform::pathExists(document) ? "not a regular file or not readable"
+                                                : "no such file");
     return 1;
   }
+  std::fclose(readable);
   std::optional<FinderPaths> paths = openInstallRoot(options, "find");
   if (!paths) {
     return 1;

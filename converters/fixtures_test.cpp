@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "converters/common/htmlwriter.h"
-#include "converters/common/latin1.h"
+#include "textextract/latin1.h"
 #include "converters/common/convertermain.h"
 #include "converters/pdf/pdfconvert.h"
 #include "converters/word/wordconvert.h"

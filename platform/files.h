@@ -1,6 +1,7 @@
 // File and folder operations the system needs, routed through the OS layer.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace tessaly::platform {
@@ -20,6 +21,11 @@ bool isDirectory(const std::string& path);
 
 // True when path names an existing entry of any kind.
 bool pathExists(const std::string& path);
+
+// Opens a regular file for binary reading. nullptr when path is missing, unreadable or
+// not a regular file: folders, FIFOs and devices are refused without blocking (opening a
+// FIFO for reading would otherwise wait for a writer). The caller closes the stream.
+std::FILE* openRegularFileForRead(const std::string& path);
 
 // Creates one folder; true when it exists afterwards.
 bool createDirectory(const std::string& path);

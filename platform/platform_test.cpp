@@ -1,7 +1,9 @@
 // Tests of the POSIX OS layer: child processes, files and the install-root rule.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,24 @@ TEST(Files, DeleteExistsAndDirectories) {
   EXPECT_TRUE(createDirectory((folder / "sub").string())) << "an existing folder is fine";
   EXPECT_TRUE(isDirectory((folder / "sub").string()));
   EXPECT_FALSE(createDirectory((folder / "missing" / "deep").string()));
+  fs::remove_all(folder);
+}
+
+TEST(Files, OpensOnlyRegularFilesForReading) {
+  fs::path folder = makeScratchFolder("regular");
+  fs::path file = folder / "doc.txt";
+  std::ofstream(file) << "text";
+  std::FILE* opened = openRegularFileForRead(file.string());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(std::fgetc(opened), 't');
+  std::fclose(opened);
+  // A FIFO without a writer would block a plain open for ever; it is refused at once.
+  fs::path fifo = folder / "pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(openRegularFileForRead(fifo.string()), nullptr);
+  EXPECT_EQ(openRegularFileForRead(folder.string()), nullptr);
+  EXPECT_EQ(openRegularFileForRead((folder / "missing.txt").string()), nullptr);
+  EXPECT_EQ(openRegularFileForRead("/dev/null"), nullptr);
   fs::remove_all(folder);
 }
 

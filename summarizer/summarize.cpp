@@ -10,6 +10,7 @@
 #include "engine/profile.h"
 #include "engine/records.h"
 #include "engine/scoring.h"
+#include "platform/files.h"
 #include "summarizer/selection.h"
 #include "summarizer/summaryoutput.h"
 #include "textextract/textextract.h"
@@ -27,8 +28,9 @@ std::string folderOf(const std::string& path) {
   return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
+// Only regular files are documents: a FIFO would block the reader for ever.
 bool canOpenForReading(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = platform::openRegularFileForRead(path);
   if (file == nullptr) return false;
   std::fclose(file);
   return true;

@@ -187,10 +187,17 @@ short readHtmlSentences(DocumentRecord& doc, const std::string& path, HtmlVarian
   if (path.empty()) {
     return 0;
   }
+  // Converter output is Latin-1 by contract; the document itself may be in any charset.
+  Decoding decoding =
+      variant == HtmlVariant::SourceHtml ? Decoding::Markup : Decoding::Latin1;
   ByteStream stream;
-  if (!stream.open(path)) {
+  if (!stream.open(path, decoding)) {
     return 0;
   }
+  return readHtmlSentences(doc, stream, variant);
+}
+
+short readHtmlSentences(DocumentRecord& doc, ByteStream& stream, HtmlVariant variant) {
   std::unique_ptr<char[]> tag(new (std::nothrow) char[kReaderBufferSize]);
   std::unique_ptr<char[]> reference(new (std::nothrow) char[kReaderBufferSize]);
   std::unique_ptr<char[]> text(new (std::nothrow) char[kReaderBufferSize]);

@@ -21,9 +21,13 @@ short readPlainSentences(DocumentRecord& doc) {
     return 0;
   }
   ByteStream stream;
-  if (!stream.open(doc.path)) {
+  if (!stream.open(doc.path, Decoding::Text)) {
     return 0;
   }
+  return readPlainSentences(doc, stream);
+}
+
+short readPlainSentences(DocumentRecord& doc, ByteStream& stream) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReaderBufferSize]);
   if (!buffer) {
     return 0;

@@ -1,5 +1,6 @@
 // Helpers for the text extraction tests: a scratch folder that removes itself, file
-// writing with exact bytes, and the sentence texts of a record as a vector.
+// writing with exact bytes, the sentence texts of a record as a vector, and Latin-1 text
+// re-encoded as UTF-8 or UTF-16.
 #pragma once
 
 #include <fstream>
@@ -22,6 +23,35 @@ inline std::vector<std::string> sentenceTexts(const DocumentRecord& doc) {
 inline std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Latin-1 bytes as UTF-8 (every byte is its own code point).
+inline std::string latin1AsUtf8(const std::string& latin1) {
+  std::string utf8;
+  for (unsigned char c : latin1) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// Latin-1 bytes as UTF-16 with a byte-order mark, little or big endian.
+inline std::string latin1AsUtf16(const std::string& latin1, bool littleEndian) {
+  std::string utf16 = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : latin1) {
+    if (littleEndian) {
+      utf16 += c;
+      utf16 += '\0';
+    } else {
+      utf16 += '\0';
+      utf16 += c;
+    }
+  }
+  return utf16;
 }
 
 }  // namespace tessaly::testing

@@ -9,7 +9,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
-#include "converters/common/latin1.h"
+#include "textextract/latin1.h"
 
 namespace tessaly {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "converters/common/latin1.h"
+#include "textextract/latin1.h"
 
 namespace tessaly {
 

@@ -2,7 +2,7 @@
 #include "converters/word/storytext.h"
 
 #include "converters/common/htmlwriter.h"
-#include "converters/common/latin1.h"
+#include "textextract/latin1.h"
 
 namespace tessaly {
 namespace {

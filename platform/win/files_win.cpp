@@ -1,7 +1,10 @@
 // Windows file and folder operations: '\' separates folders, '/' is accepted too.
 #include "platform/files.h"
 
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 namespace tessaly::platform {
 
@@ -24,6 +27,24 @@ bool isDirectory(const std::string& path) {
 
 bool pathExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::FILE* openRegularFileForRead(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return nullptr;
+  }
+  // Devices such as CON or NUL open like files; only disk files are documents.
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 bool createDirectory(const std::string& path) {
