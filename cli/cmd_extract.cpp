@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/terminaltext.h"
 #include "engine/records.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -134,12 +135,14 @@ int runExtract(const std::vector<std::string>& arguments) {
   }
   if (options.title) {
     if (doc.title) {
-      std::fwrite(doc.title->data(), 1, doc.title->size(), stdout);
+      const std::string title = textForOutput(*doc.title);
+      std::fwrite(title.data(), 1, title.size(), stdout);
       std::fputc('\n', stdout);
     }
   } else {
     for (const SentenceRecord* s = doc.firstSentence.get(); s; s = s->next.get()) {
-      std::fwrite(s->text.data(), 1, s->text.size(), stdout);
+      const std::string text = textForOutput(s->text);
+      std::fwrite(text.data(), 1, text.size(), stdout);
       std::fputc('\n', stdout);
     }
   }

@@ -134,7 +134,7 @@ int runFind(const std::vector<std::string>& arguments) {
   // Summaries are ISO-8859-1 text; paths are printed as the file system holds them.
   for (const RankEntry& hit : outcome.hits) {
     std::printf("%s\t%s\t%s\n", hit.vote.c_str(), hit.link.c_str(),
-                latin1ToUtf8(hit.content).c_str());
+                textForOutput(hit.content).c_str());
   }
   return 0;
 }

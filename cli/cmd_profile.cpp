@@ -150,7 +150,7 @@ int runShow(const std::vector<std::string>& arguments) {
   std::printf("non-zero:   %d\n", nonZero);
   std::printf("largest pairs:\n");
   for (const SlotWeight& entry : largestWeights(profile.weights, static_cast<std::size_t>(top))) {
-    std::printf("  %s %8d  (slot %d)\n", latin1ToUtf8(slotPairName(entry.slot)).c_str(),
+    std::printf("  %s %8d  (slot %d)\n", textForOutput(slotPairName(entry.slot)).c_str(),
                 entry.weight, entry.slot);
   }
   return 0;

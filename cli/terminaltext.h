@@ -1,12 +1,14 @@
-// Text for the terminal: Tessaly's texts are ISO-8859-1 bytes, terminals and pipes here
-// expect UTF-8.
+// Text for the user's terminal or pipe: Tessaly's texts are ISO-8859-1 bytes; under a
+// UTF-8 locale they are written as UTF-8, under the C locale as they are.
 #pragma once
 
 #include <string>
 
 namespace tessaly::cli {
 
-// Every byte of `text` read as ISO-8859-1 and written as UTF-8 (bytes below 0x80 stay).
-std::string latin1ToUtf8(const std::string& text);
+// text (ISO-8859-1) in the encoding of the user's locale. Only for texts taken from
+// documents and the system's own texts: paths are file-system bytes and are printed as
+// they are.
+std::string textForOutput(const std::string& text);
 
 }  // namespace tessaly::cli

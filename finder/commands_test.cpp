@@ -12,6 +12,7 @@
 #include "platform/childprocess.h"
 #include "platform/filelock.h"
 #include "platform/process.h"
+#include "textextract/testsupport.h"
 
 namespace tessaly {
 namespace {
@@ -102,6 +103,32 @@ TEST_F(CommandsTest, IndexFindListRemove) {
   ProgramRun empty = tessaly({"find", document.string(), rootOption()});
   EXPECT_EQ(empty.status, 1);
   EXPECT_NE(empty.err.find("no DB in the catalogue"), std::string::npos) << empty.err;
+}
+
+TEST_F(CommandsTest, Utf8AndUtf16CopiesFindTheirLatin1OriginalAt100) {
+  ProgramRun index = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(index.status, 0) << index.err;
+  fs::create_directories(root_.path() / "copies");
+  int checked = 0;
+  for (const char* language : {"de", "en"}) {
+    for (const auto& entry : fs::directory_iterator(docs_ / language)) {
+      const std::string latin1 = readFile(entry.path().string());
+      const std::pair<const char*, std::string> copies[] = {
+          {"utf8-", testing::latin1AsUtf8(latin1)},
+          {"utf16-", testing::latin1AsUtf16(latin1, true)},
+      };
+      for (const auto& [prefix, bytes] : copies) {
+        fs::path copy = root_.path() / "copies" / (prefix + entry.path().filename().string());
+        writeFile(copy, bytes);
+        ProgramRun find = tessaly({"find", copy.string(), "--db", dbName(), rootOption()});
+        ASSERT_EQ(find.status, 0) << find.err;
+        EXPECT_EQ(find.out.rfind("100\t" + entry.path().string() + "\t", 0), 0u)
+            << copy << "\n" << find.out;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 2 * documents_);
 }
 
 TEST_F(CommandsTest, ErrorsNameWhatIsWrong) {

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "platform/terminal.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly::platform;
@@ -91,6 +92,44 @@ TEST(Files, OpensOnlyRegularFilesForReading) {
   EXPECT_EQ(openRegularFileForRead((folder / "missing.txt").string()), nullptr);
   EXPECT_EQ(openRegularFileForRead("/dev/null"), nullptr);
   fs::remove_all(folder);
+}
+
+TEST(Terminal, LocaleUsesUtf8FollowsTheLocaleVariables) {
+  struct LocaleCase {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    bool utf8;
+  };
+  const LocaleCase cases[] = {
+      {"C", "", "C.UTF-8", false},           {"POSIX", "", "", false},
+      {"", "", "", false},                   {"C.UTF-8", "", "", true},
+      {"", "C.utf8", "C", true},             {"", "", "C.UTF-8", true},
+      // A UTF-8 locale whose data this machine may not have still means UTF-8.
+      {"", "", "de_DE.UTF-8", true},         {"", "", "sr_RS.utf8@latin", true},
+      {"", "", "de_DE.ISO-8859-1", false},   {"", "", "de_DE@euro", false},
+  };
+  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    had[i] = value != nullptr;
+    saved[i] = value ? value : "";
+  }
+  for (const LocaleCase& c : cases) {
+    const char* values[] = {c.all, c.ctype, c.lang};
+    for (int i = 0; i < 3; ++i) setenv(names[i], values[i], 1);
+    EXPECT_EQ(localeUsesUtf8(), c.utf8)
+        << "LC_ALL=" << c.all << " LC_CTYPE=" << c.ctype << " LANG=" << c.lang;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) {
+      setenv(names[i], saved[i].c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
 }
 
 TEST(InstallRoot, EnvironmentWinsThenDeskLoreParentElseNone) {

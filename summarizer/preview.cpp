@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "summarizer/summarize.h"
+#include "textextract/latin1.h"
 
 namespace tessaly {
 
@@ -14,13 +15,14 @@ int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& co
 
   std::vector<char> summary(kProgramSummarySize, '\0');
   const bool byPercent = options.percent > 0;
-  summarizeDocument(options.programPath, options.documentPath, options.scratchOutput,
+  const int result = summarizeDocument(options.programPath, options.documentPath, options.scratchOutput,
                     options.referencePath, summary.data(), kProgramSummarySize,
                     byPercent ? 1 : 0, byPercent ? options.percent : options.sentences,
                     options.similarity, options.documentSimilarity, options.documentOrder,
                     options.quiet);
   console.standardOutput += "Tessaly Summary:\n\n";
-  console.standardOutput += summary.data();
+  console.standardOutput +=
+      result == 0 && console.summaryAsUtf8 ? latin1ToUtf8(summary.data()) : summary.data();
   console.standardOutput += "\n";
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "platform/terminal.h"
 #include "summarizer/preview.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     arguments[0] = *self;
   }
   tessaly::ConsoleText console;
+  console.summaryAsUtf8 = tessaly::platform::localeUsesUtf8();
   const int exitCode = tessaly::runSummaryProgram(arguments, console, tessaly::platform::installRoot);
   std::fwrite(console.standardError.data(), 1, console.standardError.size(), stderr);
   std::fwrite(console.standardOutput.data(), 1, console.standardOutput.size(), stdout);

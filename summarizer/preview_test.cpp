@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "platform/capture.h"
+#include "platform/scratchfolder.h"
+#include "textextract/latin1.h"
 #include "summarizer/summary_test_support.h"
 
 namespace tessaly {
@@ -121,11 +123,41 @@ TEST(SummaryProgramEndToEnd, BuiltProgramPrintsWhatTheLibraryPrints) {
   const ConsoleText expected = runProgram({"en_library.txt", "-n2", "-q", "-o"}, exitCode);
   // An empty TESSALY_ROOT counts as unset: the program uses its own folder.
   const auto run = platform::runAndCapture(
-      kProgram, {kProgram, kTestdata + "en_library.txt", "-n2", "-q", "-o"}, {"TESSALY_ROOT="});
+      kProgram, {kProgram, kTestdata + "en_library.txt", "-n2", "-q", "-o"},
+      {"TESSALY_ROOT=", "LC_ALL=C"});
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->status, 0);
   EXPECT_EQ(run->standardOutput, expected.standardOutput);
   EXPECT_EQ(run->standardError, "");
+}
+
+TEST(SummaryProgramEndToEnd, PrintsInTheEncodingOfTheLocale) {
+  // Under the C locale the summary keeps the bytes the library wrote; under a UTF-8
+  // locale it is UTF-8, whether the document was ISO-8859-1 or UTF-8.
+  int exitCode = -2;
+  const ConsoleText latin1 = runProgram({"de_bahnreise.txt", "-n3"}, exitCode);
+  ASSERT_NE(latin1.standardOutput.find_first_of("\xE4\xF6\xFC\xDF"), std::string::npos);
+  const std::string document = kTestdata + "de_bahnreise.txt";
+  const auto cLocale = platform::runAndCapture(kProgram, {kProgram, document, "-n3"},
+                                               {"TESSALY_ROOT=", "LC_ALL=C"});
+  ASSERT_TRUE(cLocale.has_value());
+  EXPECT_EQ(cLocale->standardOutput, latin1.standardOutput);
+
+  testing::ScratchFolder folder("preview_locale");
+  const std::string utf8Copy =
+      folder.write("de_bahnreise.txt", latin1ToUtf8(readFile(document)));
+  for (const std::string& path : {document, utf8Copy}) {
+    const auto utf8 = platform::runAndCapture(kProgram, {kProgram, path, "-n3"},
+                                              {"TESSALY_ROOT=", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(utf8.has_value());
+    EXPECT_EQ(utf8->standardOutput, latin1ToUtf8(latin1.standardOutput)) << path;
+  }
+  // A message keeps the path's own bytes: they are the file system's, not Latin-1 text.
+  const std::string missing = folder.file("M\xC3\xBCller.txt");
+  const auto message = platform::runAndCapture(kProgram, {kProgram, missing},
+                                               {"TESSALY_ROOT=", "LC_ALL=C.UTF-8"});
+  ASSERT_TRUE(message.has_value());
+  EXPECT_NE(message->standardOutput.find(missing), std::string::npos);
 }
 
 TEST(SummaryProgramEndToEnd, IllegalArgumentExitsWith255) {

@@ -13,6 +13,10 @@ namespace tessaly {
 struct ConsoleText {
   std::string standardOutput;
   std::string standardError;
+  // Set by the caller when the user's locale expects UTF-8: a summary's text is then
+  // written as UTF-8. Messages keep their bytes, since the paths in them are file-system
+  // bytes.
+  bool summaryAsUtf8 = false;
 };
 
 struct SummaryOptions {

@@ -26,10 +26,12 @@ class ExtractCommandTest : public ::testing::Test {
     fs::copy_file(TESCVBIN_PROGRAM, programs / platform::programFileName("tescvbin"));
   }
 
-  platform::CapturedRun run(std::vector<std::string> arguments) {
+  // Runs under the C locale unless locale names another.
+  platform::CapturedRun run(std::vector<std::string> arguments,
+                            const std::string& locale = "C") {
     arguments.insert(arguments.begin(), {program_, "extract"});
     std::optional<platform::CapturedRun> result = platform::runAndCapture(
-        program_, arguments, {"TESSALY_ROOT=" + root_.path().string()});
+        program_, arguments, {"TESSALY_ROOT=" + root_.path().string(), "LC_ALL=" + locale});
     EXPECT_TRUE(result.has_value());
     return result.value_or(platform::CapturedRun{});
   }
@@ -45,6 +47,38 @@ TEST_F(ExtractCommandTest, PrintsSentencesBytesUnchanged) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.standardOutput, "Gr\xfc\xdf" "e aus K\xf6ln.\nDr. M\xfcller kommt.\n");
   EXPECT_EQ(result.standardError, "");
+}
+
+TEST_F(ExtractCommandTest, PrintsUtf8UnderAUtf8Locale) {
+  // The same letter from a Latin-1, a UTF-8 and a UTF-16 document, and a character with
+  // no Latin-1 form, which only separates the words around it.
+  const std::string expected = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln.\nDr. M\xC3\xBCller kommt.\n";
+  const std::string latin1 = "Gr\xfc\xdf" "e aus K\xf6ln. Dr. M\xfcller kommt.";
+  const std::string documents[] = {
+      documents_.write("latin1.txt", latin1),
+      documents_.write("utf8.txt", testing::latin1AsUtf8(latin1)),
+      documents_.write("utf16.txt", testing::latin1AsUtf16(latin1, true)),
+  };
+  for (const std::string& path : documents) {
+    platform::CapturedRun result = run({path}, "C.UTF-8");
+    EXPECT_EQ(result.status, 0) << path;
+    EXPECT_EQ(result.standardOutput, expected) << path;
+  }
+  std::string title = documents_.write(
+      "seite.htm", "<meta charset=utf-8><title>Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87</title>x");
+  EXPECT_EQ(run({"--title", title}, "C.UTF-8").standardOutput, "Caf\xC3\xA9   \n");
+  EXPECT_EQ(run({"--title", title}, "C").standardOutput, "Caf\xE9   \n");
+}
+
+TEST_F(ExtractCommandTest, RefusesAFifoWithoutWaiting) {
+  const std::string fifo = documents_.file("pipe.txt");
+  if (platform::runAndWait("/usr/bin/mkfifo", {"mkfifo", fifo}) != 0) {
+    GTEST_SKIP() << "no mkfifo here";
+  }
+  // Before, opening the FIFO waited for a writer that never came.
+  platform::CapturedRun result = run({fifo});
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.standardError.find("pipe.txt"), std::string::npos);
 }
 
 TEST_F(ExtractCommandTest, PrintsTheTitle) {

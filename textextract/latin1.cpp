@@ -167,6 +167,21 @@ char32_t windows1252ToUnicode(unsigned char b) {
   return b;
 }
 
+std::string latin1ToUtf8(const std::string& latin1) {
+  std::string utf8;
+  utf8.reserve(latin1.size());
+  for (unsigned char c : latin1) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      // Latin-1 code points are the byte values: two UTF-8 bytes for 0x80..0xFF.
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 char32_t latin9ToUnicode(unsigned char b) {
   for (const Latin9Byte& difference : kLatin9Differences) {
     if (difference.byte == b) return difference.codePoint;

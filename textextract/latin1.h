@@ -26,6 +26,9 @@ void appendLatin1(std::string& out, char32_t cp);
 // 128..159). The five bytes Windows-1252 leaves undefined map to 0.
 char32_t windows1252ToUnicode(unsigned char b);
 
+// Every byte of latin1 read as ISO-8859-1 and written as UTF-8 (bytes below 0x80 stay).
+std::string latin1ToUtf8(const std::string& latin1);
+
 // The Unicode code point of byte b in ISO-8859-15 (identical to Latin-1 but for eight
 // bytes: the euro sign, the S, Z and OE with marks, and Y with diaeresis).
 char32_t latin9ToUnicode(unsigned char b);

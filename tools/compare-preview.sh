@@ -13,7 +13,8 @@ trap 'rm -rf "$scratch"' EXIT
 while IFS= read -r document; do
   for options in "" "-n2 -q -o" "-p20" "-n4 -s0"; do
     # shellcheck disable=SC2086 # the option sets are meant to split
-    (cd "$(dirname "$document")" && "$linux" "$(basename "$document")" $options) \
+    # The C locale: the Linux program then writes ISO-8859-1, as the Windows one does.
+    (cd "$(dirname "$document")" && LC_ALL=C "$linux" "$(basename "$document")" $options) \
       >"$scratch/linux.txt" 2>&1 || true
     # shellcheck disable=SC2086
     (cd "$(dirname "$document")" && wine "$windows" "$(basename "$document")" $options) \

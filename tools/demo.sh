@@ -32,6 +32,6 @@ for query in "$query_en" "$query_de"; do
   "$bin/tessaly" find "$query" --threshold 20
   echo
   echo "== Tessaly-Preview $query -n3"
-  # The summarizer writes ISO-8859-1, as every Tessaly text is; shown here in UTF-8.
-  "$bin/Tessaly-Preview" "$query" -n3 | iconv -f ISO-8859-1 -t UTF-8
+  # Written in the encoding of the locale: UTF-8 on a UTF-8 terminal.
+  "$bin/Tessaly-Preview" "$query" -n3
 done

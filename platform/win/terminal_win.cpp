@@ -20,4 +20,7 @@ bool isTerminal(std::FILE* stream) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+// The Windows programs keep writing the system's ISO-8859-1 texts.
+bool localeUsesUtf8() { return false; }
+
 }  // namespace tessaly::platform
