@@ -1,30 +1,14 @@
-// Fuzz target: any bytes as an HTML file, read with each of the three reader variants.
+// Fuzz target: any bytes as an HTML document, read with each of the three reader variants
+// (the source variant decoded first).
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 
+#include "textextract/bytestream.h"
 #include "textextract/readers.h"
 
 namespace {
-
-// One scratch file per fuzzing process.
-const std::string& scratchPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("html_reader_fuzz-" + std::to_string(std::random_device()()) + ".htm"))
-          .string();
-  // Remove the scratch file when the fuzzing process ends.
-  static const bool cleanupRegistered = [] {
-    std::atexit([] { std::remove(path.c_str()); });
-    return true;
-  }();
-  (void)cleanupRegistered;
-  return path;
-}
 
 void checkSentences(const tessaly::DocumentRecord& doc) {
   int count = 0;
@@ -46,17 +30,16 @@ void checkSentences(const tessaly::DocumentRecord& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
-  if (file == nullptr) {
-    return 0;
-  }
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  // In memory: the reader is the target here; file intake is covered by the unit tests.
   for (tessaly::HtmlVariant variant :
        {tessaly::HtmlVariant::SourceHtml, tessaly::HtmlVariant::ConvertedDocument,
         tessaly::HtmlVariant::ConvertedPdf}) {
+    tessaly::ByteStream stream;
+    stream.openMemory(data, size,
+                      variant == tessaly::HtmlVariant::SourceHtml ? tessaly::Decoding::Markup
+                                                                  : tessaly::Decoding::Latin1);
     tessaly::DocumentRecord doc;
-    if (tessaly::readHtmlSentences(doc, scratchPath(), variant) != 1) {
+    if (tessaly::readHtmlSentences(doc, stream, variant) != 1) {
       std::abort();
     }
     checkSentences(doc);

@@ -189,6 +189,18 @@ void ByteStream::decodeBatch() {
       if (heldCodePoint_ == kNoCodePoint) break;
       holding_ = true;
     }
+    if (charset_ == Charset::Utf8 && heldCodePoint_ < 0x80 && rawCursor_ < rawEnd_ &&
+        *rawCursor_ < 0x80) {
+      // ASCII runs need no decoding. A byte is copied only when the byte after it is
+      // ASCII too, so no combining mark can follow it.
+      *out++ = static_cast<unsigned char>(heldCodePoint_);
+      while (out < limit && rawEnd_ - rawCursor_ >= 2 && rawCursor_[0] < 0x80 &&
+             rawCursor_[1] < 0x80) {
+        *out++ = *rawCursor_++;
+      }
+      holding_ = false;
+      continue;
+    }
     // A combining mark after its letter: "a" + U+0308 becomes the single Latin-1 letter.
     char32_t following = decodeCodePoint();
     while (isCombiningMark(following)) {
