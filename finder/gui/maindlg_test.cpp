@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -323,6 +324,41 @@ class MainDlgTest : public QObject {
     QVERIFY(dlg.state().selectedDbName != searched);
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
     QVERIFY(dlg.resultList().GetCount() < int(hits.size()));
+  }
+
+  void utf8DocumentShowsItsSummaryAsText() {
+    // Every sentence has a letter outside ASCII, so whichever one summarizes the document
+    // shows whether the list got text or UTF-8 bytes taken for Latin-1.
+    std::string folder = rootPath() + "/Texte/utf8";
+    fs::create_directories(folder);
+    const QString text = QString::fromUtf8(
+        "Über die alte Brücke fährt der Zug nach Köln. "
+        "Die Straße am Fluss ist nach dem Regen glatt und nass. "
+        "Größere Städte haben dafür eigene Räumfahrzeuge. "
+        "Im Frühjahr blühen die Bäume am Ufer.");
+    QFile file(QString::fromStdString(folder + "/strassenbericht.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    buildDb(folder);
+
+    MainDlg& dlg = start({"-x" + folder + "/strassenbericht.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.resultList().GetCount() == 1, kPageTimeoutMs);
+    QString summary = evaluateNow(dlg.resultList(),
+                                  "document.getElementById('inner').children[0]"
+                                  ".querySelectorAll('TD')[1].textContent")
+                          .toString();
+    QVERIFY2(text.contains(summary.trimmed()), qPrintable(summary));
+    QVERIFY2(summary.contains(QRegularExpression(QString::fromUtf8("[äöüßÜ]"))),
+             qPrintable(summary));
+
+    QTest::mouseClick(testing::inputWidget(dlg.resultList()), Qt::LeftButton, {},
+                      testing::itemPoint(dlg.resultList(), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.resultList().GetCurSel() == 0, kPageTimeoutMs);
+    QTest::qWait(200);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-utf8.png");
   }
 
   void closingDuringABuildLeavesTheCatalogueIntact() {
