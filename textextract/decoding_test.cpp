@@ -187,5 +187,28 @@ TEST(Decoding, SampleDocumentsReadAlikeInEveryEncoding) {
   EXPECT_GE(originals, 20);
 }
 
+TEST(Decoding, LimitsCountDecodedBytes) {
+  // Far more sentences than a reader takes, and a run of letters longer than its text
+  // buffer: as UTF-8 and UTF-16 the bytes double, yet each copy must stop exactly where
+  // the Latin-1 one does.
+  ScratchFolder folder("decoding_limits");
+  std::string latin1;
+  for (int i = 0; i < 6000; ++i) latin1 += "Gr\xFC\xDF" "e aus K\xF6ln. ";
+  latin1 += std::string(150000, '\xE4');
+  const std::string extensions[] = {".txt", ".htm"};
+  for (const std::string& extension : extensions) {
+    Reading original = extract(folder.write("latin1" + extension, latin1));
+    // The reader stopped at its break limit, well before the end.
+    ASSERT_GT(original.sentences.size(), 3000u) << extension;
+    ASSERT_LT(original.sentences.size(), 6000u) << extension;
+    for (const auto& [label, bytes] :
+         {std::pair<std::string, std::string>{"utf8", latin1AsUtf8(latin1)},
+          std::pair<std::string, std::string>{"utf16", latin1AsUtf16(latin1, false)}}) {
+      Reading copy = extract(folder.write(label + extension, bytes));
+      EXPECT_EQ(copy.sentences, original.sentences) << label << extension;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaly
