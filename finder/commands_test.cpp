@@ -131,6 +131,44 @@ TEST_F(CommandsTest, Utf8AndUtf16CopiesFindTheirLatin1OriginalAt100) {
   EXPECT_EQ(checked, 2 * documents_);
 }
 
+TEST_F(CommandsTest, Utf8CopiesGiveTheIndexFilesOfTheirLatin1Originals) {
+  // The sample documents as they are (ISO-8859-1) and as UTF-8, in folders whose names
+  // have the same length, so that the index files differ at most in that name.
+  const fs::path latin1Folder = root_.path() / "docsL";
+  const fs::path utf8Folder = root_.path() / "docsU";
+  const fs::path samples = fs::path(TESSALY_SOURCE_DIR) / "samples" / "docs";
+  for (const auto& entry : fs::recursive_directory_iterator(samples)) {
+    if (!entry.is_regular_file()) continue;
+    if (entry.path().parent_path().filename() == "utf8") {
+      continue;  // the real UTF-8 samples have no Latin-1 original
+    }
+    const std::string bytes = readFile(entry.path().string());
+    const fs::path relative = fs::relative(entry.path(), samples);
+    fs::create_directories((latin1Folder / relative).parent_path());
+    fs::create_directories((utf8Folder / relative).parent_path());
+    writeFile(latin1Folder / relative, bytes);
+    writeFile(utf8Folder / relative, testing::latin1AsUtf8(bytes));
+  }
+  for (const fs::path& folder : {latin1Folder, utf8Folder}) {
+    ProgramRun index = tessaly({"index", folder.string(), rootOption()});
+    ASSERT_EQ(index.status, 0) << index.err;
+  }
+  const std::string latin1Db = root_.path().filename().string() + "_docsL_mdx";
+  const std::string utf8Db = root_.path().filename().string() + "_docsU_mdx";
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(latin1Folder / latin1Db)) {
+    std::string expected = readFile(entry.path().string());
+    for (std::size_t at = 0; (at = expected.find("docsL", at)) != std::string::npos; ++at) {
+      expected[at + 4] = 'U';
+    }
+    std::string name = entry.path().filename().string();
+    name.replace(name.find("docsL"), 5, "docsU");
+    EXPECT_EQ(readFile((utf8Folder / utf8Db / name).string()), expected) << name;
+    ++compared;
+  }
+  EXPECT_GE(compared, 4);
+}
+
 TEST_F(CommandsTest, ErrorsNameWhatIsWrong) {
   fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
   struct Case {
