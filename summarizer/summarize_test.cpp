@@ -8,8 +8,13 @@
 #include <climits>
 #include <cstring>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/profile.h"
 #include "summarizer/summary_test_support.h"
+#include "textextract/latin1.h"
+#include "textextract/testsupport.h"
 
 namespace tessaly {
 namespace {
@@ -307,6 +312,41 @@ TEST(SummarizeDocument, NeverWritesPastTheCallersBuffer) {
   }
   // A null buffer of size 0 is left alone as well.
   EXPECT_EQ(summarizeDocument("", document, "", "", nullptr, 0, 1, 100, 0, 0, 0, 0), 0);
+}
+
+TEST(SummarizeDocument, Utf8AndUtf16CopiesOfTheSamplesSummarizeAlike) {
+  // Each ISO-8859-1 sample against its UTF-8 and UTF-16 copies, best first with
+  // percentages and in document order: the summaries must be the very same bytes.
+  ScratchFolder folder("summary_encodings");
+  const std::filesystem::path samples = std::filesystem::path(TESSALY_SOURCE_DIR) / "samples/docs";
+  int originals = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
+    if (!entry.is_regular_file() || entry.path().parent_path().filename() == "utf8") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string latin1{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string name = entry.path().filename().string();
+    const std::pair<std::string, std::string> copies[] = {
+        {"utf8", latin1ToUtf8(latin1)},
+        {"utf16", testing::latin1AsUtf16(latin1, true)},
+    };
+    ++originals;
+    for (short documentOrder : {short{0}, short{1}}) {
+      Request original{entry.path().string()};
+      original.percentMode = 0;
+      original.value = 3;
+      original.documentOrder = documentOrder;
+      const SummaryRun expected = summarize(original);
+      ASSERT_EQ(expected.result, 0) << name;
+      ASSERT_FALSE(expected.out.empty()) << name;
+      for (const auto& [label, bytes] : copies) {
+        std::filesystem::create_directories(folder.path() / label);
+        Request copy = original;
+        copy.document = folder.write(label + "/" + name, bytes);
+        EXPECT_EQ(summarize(copy).out, expected.out) << label << " " << name;
+      }
+    }
+  }
+  EXPECT_GE(originals, 20);
 }
 
 }  // namespace
