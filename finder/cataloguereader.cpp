@@ -2,6 +2,7 @@
 // file's shape while it reads, and keeps every entry it can.
 #include "finder/cataloguereader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
@@ -147,6 +148,9 @@ class Reader {
         if (level_ != kInField && !isBlank(text[i])) {
           note(CatalogueDamage::kBadStructure, "text outside the entries at byte " + std::to_string(i));
           level_ = level_ == kStart ? kJunk : level_;
+          // The rest of this stray text says nothing more; go on at the next markup.
+          i = std::min(text.find('<', i), text.size());
+          continue;
         }
         ++i;
         continue;
