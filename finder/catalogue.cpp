@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "finder/cdatavalue.h"
 #include "finder/listformat.h"
 #include "finder/tagscanner.h"
 #include "platform/atomicfile.h"
@@ -11,18 +12,6 @@
 
 namespace tessaly {
 namespace {
-
-// One CDATA section around `value`; a "]]>" inside it would end the section early, so
-// the section is closed between its "]]" and its ">" and a new one opened.
-std::string cdataSections(std::string_view value) {
-  std::string text = "<![CDATA[";
-  std::size_t start = 0;
-  for (std::size_t end; (end = value.find("]]>", start)) != std::string_view::npos; start = end + 2) {
-    text.append(value.substr(start, end + 2 - start)).append("]]><![CDATA[");
-  }
-  text.append(value.substr(start)).append("]]>");
-  return text;
-}
 
 // A folder named with separators at its end is the same folder.
 std::string_view withoutTrailingSeparators(std::string_view path) {
@@ -63,11 +52,11 @@ std::string formatCatalogue(const Catalogue& catalogue) {
     line("  <db>");
     // A '<' in a bare date would start a tag; dates the finder writes never hold one.
     line("    <date>",
-         record.date.find('<') == std::string::npos ? record.date : cdataSections(record.date),
+         record.date.find('<') == std::string::npos ? record.date : encodeCdataValue(record.date),
          "</date>");
-    line("    <name>", cdataSections(record.name), "</name>");
-    line("    <link>", cdataSections(record.link), "</link>");
-    line("    <htmlresult>", cdataSections(record.htmlresult), "</htmlresult>");
+    line("    <name>", encodeCdataValue(record.name), "</name>");
+    line("    <link>", encodeCdataValue(record.link), "</link>");
+    line("    <htmlresult>", encodeCdataValue(record.htmlresult), "</htmlresult>");
     line("    <content><![CDATA[Test]]></content>");
     line("  </db>");
   }

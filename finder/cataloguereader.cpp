@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "finder/cdatavalue.h"
 #include "finder/tagscanner.h"
 #include "platform/files.h"
 
@@ -48,47 +49,6 @@ int fieldIndex(std::string_view name) {
   }
   return -1;
 }
-
-// Value of a field's raw text: bare text as it is; a run of CDATA sections (blanks
-// around it allowed) joined; one wrapper around text holding "]]>" (as written before
-// values were split) stripped exactly. Anything else by the old rule, returning false.
-bool decodeCatalogueValue(std::string_view raw, std::string& decoded) {
-  if (raw.find("<!") == std::string_view::npos) {
-    decoded.assign(raw);
-    return true;
-  }
-  std::string_view trimmed = raw;
-  while (!trimmed.empty() && isBlank(trimmed.front())) {
-    trimmed.remove_prefix(1);
-  }
-  while (!trimmed.empty() && isBlank(trimmed.back())) {
-    trimmed.remove_suffix(1);
-  }
-  decoded.clear();
-  std::size_t position = 0;
-  while (position < trimmed.size() && startsWithIgnoreCase(trimmed, position, kCdataOpening)) {
-    std::size_t start = position + kCdataOpening.size();
-    std::size_t end = trimmed.find(kCdataClosing, start);
-    if (end == std::string_view::npos) {
-      break;
-    }
-    decoded.append(trimmed.substr(start, end - start));
-    position = end + kCdataClosing.size();
-  }
-  if (position == trimmed.size() && position > 0) {
-    return true;
-  }
-  if (trimmed.size() >= kCdataOpening.size() + kCdataClosing.size() &&
-      startsWithIgnoreCase(trimmed, 0, kCdataOpening) &&
-      trimmed.substr(trimmed.size() - kCdataClosing.size()) == kCdataClosing) {
-    decoded.assign(trimmed.substr(kCdataOpening.size(),
-                                  trimmed.size() - kCdataOpening.size() - kCdataClosing.size()));
-    return true;
-  }
-  decoded = stripCdata(raw);
-  return false;
-}
-
 
 class Reader {
  public:
@@ -340,7 +300,7 @@ class Reader {
 
   std::string value(Field field) {
     std::string decoded;
-    if (!decodeCatalogueValue(raw_[field], decoded)) {
+    if (!decodeCdataValue(raw_[field], decoded)) {
       note(CatalogueDamage::kBadValue, "the " + std::string(kFieldTags[field]) + " of entry " +
                                            std::to_string(records_) + " is malformed");
     }
