@@ -219,7 +219,6 @@ TEST_F(CommandsTest, FindSearchesTheDbWhoseFolderHoldsTheDocument) {
   ASSERT_EQ(tessaly({"index", (docs_ / "en").string(), rootOption()}).status, 0);
   ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
   fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
-  const std::string deName = makeDbName((docs_ / "de").string());
 
   // No --db: the DB of the document's own folder, not the first of the catalogue.
   ProgramRun chosen = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
@@ -230,6 +229,18 @@ TEST_F(CommandsTest, FindSearchesTheDbWhoseFolderHoldsTheDocument) {
   for (const std::string& path : paths) {
     EXPECT_EQ(path.rfind((docs_ / "de").string() + "/", 0), 0u) << path;
   }
+}
+
+TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbOnATerminal) {
+  ASSERT_EQ(tessaly({"index", (docs_ / "en").string(), rootOption()}).status, 0);
+  ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  const std::string deName = makeDbName((docs_ / "de").string());
+  ProgramRun chosen =
+      tessaly({"find", document.string(), "--threshold", "0", "--db", deName, rootOption()});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  std::vector<std::string> paths = hitPaths(chosen.out);
+  ASSERT_FALSE(paths.empty());
 
   // --db takes the folder relative to the current one and with a separator at its end.
   for (const std::string& folder : {std::string("de"), std::string("de/"), std::string("./de//"),
@@ -243,11 +254,14 @@ TEST_F(CommandsTest, FindSearchesTheDbWhoseFolderHoldsTheDocument) {
   // On a terminal the DB searched is named on standard error; not when piped.
   EXPECT_EQ(chosen.err.find("searching the DB"), std::string::npos) << chosen.err;
   std::string command = "unset TESSALY_ROOT; '" + kProgram + "' find '" + document.string() +
-                        "' '" + rootOption() + "'";
+                        "' --db " + deName + " '" + rootOption() + "'";
   ProgramRun terminal;
   std::string typescript = root_ / "terminal.txt";
+  // script(1) runs the command on a pseudo-terminal and copies what it shows into the
+  // typescript file (and to its own output, which is dropped here).
   terminal.status = platform::runAndWait(
-      "/usr/bin/script", {"script", "-qec", command + " >/dev/null", typescript});
+      "/bin/sh", {"sh", "-c", "script -qec \"$1\" \"$2\" >/dev/null", "sh", command + " >/dev/null",
+                  typescript});
   ASSERT_EQ(terminal.status, 0);
   std::string shown = readFile(typescript);
   EXPECT_NE(shown.find("searching the DB " + deName + " of " + (docs_ / "de").string()),

@@ -326,10 +326,8 @@ class MainDlgTest : public QObject {
     QVERIFY(dlg.resultList().GetCount() < int(hits.size()));
   }
 
-  // The DB list starts on the DB whose folder holds the document, and "DB löschen"
-  // changes the catalogue file as builds do, keeping a DB another program added while
-  // the window was open.
-  void removingKeepsDbsAddedMeanwhile() {
+  // In find mode the DB list starts on the DB whose folder holds the document.
+  void findModeStartsOnTheDbHoldingTheDocument() {
     FinderPaths p = paths();
     std::string first = rootPath() + "/first";
     std::string second = rootPath() + "/second";
@@ -340,12 +338,23 @@ class MainDlgTest : public QObject {
     note.close();
     Catalogue two = {{"d", makeDbName(first), first, ""}, {"d", makeDbName(second), second, ""}};
     QVERIFY(writeCatalogue(two, p.cataloguePath));
-
     MainDlg& dlg = start({"-x" + second + "/note.txt", "-t" + rootPath()});
     QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2, kPageTimeoutMs);
     QCOMPARE(dlg.dbList().GetCurSel(), 1);
     QCOMPARE(dlg.state().selectedDbName, makeDbName(second));
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+  }
+
+  // "DB löschen" changes the catalogue file as builds do, keeping a DB another program
+  // added while the window was open.
+  void removingKeepsDbsAddedMeanwhile() {
+    FinderPaths p = paths();
+    std::string first = rootPath() + "/first";
+    std::string second = rootPath() + "/second";
+    Catalogue two = {{"d", makeDbName(first), first, ""}, {"d", makeDbName(second), second, ""}};
+    QVERIFY(writeCatalogue(two, p.cataloguePath));
+    MainDlg& dlg = start({"-x" + rootPath() + "/some.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2 && searchDone(), kWorkTimeoutMs);
 
     std::string third = rootPath() + "/third";
     QCOMPARE(int(editCatalogue(p.cataloguePath, p.tempFolder,
@@ -354,10 +363,11 @@ class MainDlgTest : public QObject {
                                  return true;
                                })),
              int(CatalogueEditStatus::kWritten));
+    QCOMPARE(dlg.dbList().GetCurSel(), 0);
     static_cast<QPushButton*>(dlg.control(kIdRemoveDb))->click();
     Catalogue left = readCatalogue(p.cataloguePath, p.tempFolder);
     QCOMPARE(left.size(), size_t(2));
-    QCOMPARE(left[0].link, first);
+    QCOMPARE(left[0].link, second);
     QCOMPARE(left[1].link, third);
     QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2 && searchDone(), kWorkTimeoutMs);
     QCOMPARE(dlg.state().catalogue.size(), size_t(2));
