@@ -12,6 +12,7 @@
 #include "finder/searchworker.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
 
 namespace tessaly::cli {
 namespace {
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
     "by tabs. The result file is left in ROOT/tmp/RankOutput.xml.\n"
     "\n"
     "  --db NAME      the DB to search, by name or folder (default: the DB whose folder\n"
-    "                 is DOCUMENT, else the first DB of the catalogue)\n"
+    "                 holds DOCUMENT, the deepest such, else the first DB of the\n"
+    "                 catalogue); on a terminal the DB searched is named on stderr\n"
     "  --threshold N  leave out hits with a vote below N, 0..100 (default 60)\n"
     "  -t ROOT        install root (default: TESSALY_ROOT, else the parent of the\n"
     "                 program's DeskLore folder)\n";
@@ -86,6 +88,8 @@ int runFind(const std::vector<std::string>& arguments) {
 
   FinderState state = startFinder(FinderCommandLine{true, document, paths->installRoot},
                                   formatCatalogueDate(platform::localNow()));
+  reportCatalogueDamage("find", paths->cataloguePath, state.catalogueDamage,
+                        state.catalogueDamageDetail, state.catalogueEntriesRead);
   if (state.catalogue.empty()) {
     std::fprintf(stderr,
                  "tessaly find: no DB in the catalogue %s; build one with 'tessaly index FOLDER'\n",
@@ -95,6 +99,10 @@ int runFind(const std::vector<std::string>& arguments) {
   std::size_t selected = state.currentDbIndex;
   if (auto wanted = options.values.find("--db"); wanted != options.values.end()) {
     std::vector<std::size_t> matches = findEntriesByNameOrFolder(state.catalogue, wanted->second);
+    if (matches.empty()) {
+      // A folder may be given relative to the current one or with a separator at its end.
+      matches = findEntriesByNameOrFolder(state.catalogue, absolutePath(wanted->second));
+    }
     if (matches.empty()) {
       std::fprintf(stderr, "tessaly find: no DB named %s in the catalogue %s\n",
                    wanted->second.c_str(), paths->cataloguePath.c_str());
@@ -124,6 +132,11 @@ int runFind(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "tessaly find: the DB %s has no index at %s; build it with 'tessaly index %s'\n",
                  db.name.c_str(), searchIndexBase(job).c_str(), db.link.c_str());
     return 1;
+  }
+  if (platform::isTerminal(stderr)) {
+    // Without --db the DB is chosen from the document's folder; say which one it was.
+    std::fprintf(stderr, "tessaly find: searching the DB %s of %s\n", db.name.c_str(),
+                 db.link.c_str());
   }
   SearchOutcome outcome = runSearchWorker(job);
   if (!outcome.resultRead) {

@@ -93,6 +93,8 @@ int runIndex(const std::vector<std::string>& arguments) {
 
   const std::string now = formatCatalogueDate(platform::localNow());
   FinderState state = startFinder(FinderCommandLine{true, folder, paths->installRoot}, now);
+  reportCatalogueDamage("index", paths->cataloguePath, state.catalogueDamage,
+                        state.catalogueDamageDetail, state.catalogueEntriesRead);
   IndexJob job;
   job.buildFolder = state.buildFolder;
   job.dbName = state.selectedDbName;
@@ -127,9 +129,13 @@ int runIndex(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "tessaly index: %d folders skipped: cannot write %s\n",
                  outcome.foldersSkipped, paths->documentListPath.c_str());
   }
+  if (!outcome.damagedCatalogueKeptAs.empty()) {
+    std::fprintf(stderr, "tessaly index: the damaged catalogue was kept as %s\n",
+                 outcome.damagedCatalogueKeptAs.c_str());
+  }
   if (!outcome.catalogueWritten) {
-    std::fprintf(stderr, "tessaly index: the index is built but the catalogue %s cannot be written\n",
-                 paths->cataloguePath.c_str());
+    std::fprintf(stderr, "tessaly index: the index is built but the catalogue %s cannot be written: %s\n",
+                 paths->cataloguePath.c_str(), outcome.catalogueFailure.c_str());
     return 1;
   }
   std::printf("indexed %d documents from %d folders into DB %s (%s) in %.2f s\n",

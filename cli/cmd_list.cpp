@@ -33,7 +33,10 @@ int runList(const std::vector<std::string>& arguments) {
   if (!paths) {
     return 1;
   }
-  Catalogue catalogue = readCatalogue(paths->cataloguePath, paths->tempFolder);
+  CatalogueReading reading = readCatalogueFile(paths->cataloguePath, paths->tempFolder);
+  reportCatalogueDamage("list", paths->cataloguePath, reading.damage, reading.detail,
+                        reading.entries.size());
+  const Catalogue& catalogue = reading.entries;
   if (catalogue.empty()) {
     std::fprintf(stderr, "tessaly list: no DB in the catalogue %s\n", paths->cataloguePath.c_str());
     return 0;

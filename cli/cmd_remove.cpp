@@ -39,8 +39,11 @@ int runRemove(const std::vector<std::string>& arguments) {
   std::vector<std::size_t> matches;
   std::optional<DbRecord> removed;
   bool building = false;
+  CatalogueEditNotes notes;
+  std::size_t entriesRead = 0;
   CatalogueEditStatus status = editCatalogue(
       paths->cataloguePath, paths->tempFolder, [&](Catalogue& catalogue) {
+        entriesRead = catalogue.size();
         matches = findEntriesByNameOrFolder(catalogue, wanted);
         if (matches.size() != 1) {
           return false;
@@ -55,10 +58,16 @@ int runRemove(const std::vector<std::string>& arguments) {
         removed = record;
         catalogue.erase(catalogue.begin() + static_cast<std::ptrdiff_t>(matches[0]));
         return true;
-      });
+      },
+      nullptr, &notes);
+  reportCatalogueDamage("remove", paths->cataloguePath, notes.damage, notes.damageDetail,
+                        entriesRead);
+  if (!notes.keptAs.empty()) {
+    std::fprintf(stderr, "tessaly remove: the damaged catalogue was kept as %s\n",
+                 notes.keptAs.c_str());
+  }
   if (status == CatalogueEditStatus::kFailed) {
-    std::fprintf(stderr, "tessaly remove: cannot write the catalogue %s\n",
-                 paths->cataloguePath.c_str());
+    std::fprintf(stderr, "tessaly remove: %s\n", notes.failure.c_str());
     return 1;
   }
   if (building) {

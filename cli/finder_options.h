@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "finder/cataloguereader.h"
 #include "finder/installroot.h"
 #include "finder/startup.h"
 #include "platform/files.h"
@@ -89,6 +90,21 @@ inline std::optional<FinderPaths> openInstallRoot(const FinderOptions& options, 
     }
   }
   return paths;
+}
+
+// Tells on standard error that the catalogue at `path` did not read back cleanly and
+// how many entries could be read; nothing when it did. The next change of the
+// catalogue keeps the damaged file beside the new one.
+inline void reportCatalogueDamage(const char* command, const std::string& path,
+                                  CatalogueDamage damage, const std::string& detail,
+                                  std::size_t entriesRead) {
+  if (damage == CatalogueDamage::kNone) {
+    return;
+  }
+  std::fprintf(stderr,
+               "tessaly %s: the catalogue %s is damaged: %s (%s); %zu entries could be read\n",
+               command, path.c_str(), describeCatalogueDamage(damage).c_str(), detail.c_str(),
+               entriesRead);
 }
 
 // An absolute path without "." or ".." parts and without a trailing separator.

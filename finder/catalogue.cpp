@@ -3,8 +3,8 @@
 #include "finder/catalogue.h"
 
 #include <fstream>
-#include <sstream>
 
+#include "finder/cdatavalue.h"
 #include "finder/listformat.h"
 #include "finder/tagscanner.h"
 #include "platform/atomicfile.h"
@@ -13,11 +13,12 @@
 namespace tessaly {
 namespace {
 
-enum CatalogueField { kDate, kName, kLink, kHtmlResult, kContent };
-
-const TagSet& catalogueTags() {
-  static const TagSet tags{"dblist", "db", {"date", "name", "link", "htmlresult", "content"}};
-  return tags;
+// A folder named with separators at its end is the same folder.
+std::string_view withoutTrailingSeparators(std::string_view path) {
+  while (path.size() > 1 && platform::isPathSeparator(path.back())) {
+    path.remove_suffix(1);
+  }
+  return path;
 }
 
 bool canOpenForReading(const std::string& path) {
@@ -28,29 +29,11 @@ bool canOpenForReading(const std::string& path) {
 }  // namespace
 
 Catalogue parseCatalogue(std::string_view text, std::string_view tempFolder) {
-  Catalogue catalogue;
-  for (const ScannedRecord& fields : scanRecords(text, catalogueTags())) {
-    DbRecord record;
-    record.date = fields[kDate];
-    record.name = stripCdata(fields[kName]);
-    record.link = stripCdata(fields[kLink]);
-    record.htmlresult = stripCdata(fields[kHtmlResult]);
-    if (record.htmlresult.empty()) {
-      record.htmlresult = deriveHtmlResult(record.link, tempFolder, platform::pathSeparator());
-    }
-    catalogue.push_back(std::move(record));
-  }
-  return catalogue;
+  return parseCatalogueText(text, tempFolder).entries;
 }
 
 Catalogue readCatalogue(const std::string& path, const std::string& tempFolder) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return {};
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseCatalogue(text.str(), tempFolder);
+  return readCatalogueFile(path, tempFolder).entries;
 }
 
 std::string formatCatalogue(const Catalogue& catalogue) {
@@ -67,10 +50,13 @@ std::string formatCatalogue(const Catalogue& catalogue) {
   line("<dblist>");
   for (const DbRecord& record : catalogue) {
     line("  <db>");
-    line("    <date>", record.date, "</date>");
-    line("    <name><![CDATA[", record.name, "]]></name>");
-    line("    <link><![CDATA[", record.link, "]]></link>");
-    line("    <htmlresult><![CDATA[", record.htmlresult, "]]></htmlresult>");
+    // A '<' in a bare date would start a tag; dates the finder writes never hold one.
+    line("    <date>",
+         record.date.find('<') == std::string::npos ? record.date : encodeCdataValue(record.date),
+         "</date>");
+    line("    <name>", encodeCdataValue(record.name), "</name>");
+    line("    <link>", encodeCdataValue(record.link), "</link>");
+    line("    <htmlresult>", encodeCdataValue(record.htmlresult), "</htmlresult>");
     line("    <content><![CDATA[Test]]></content>");
     line("  </db>");
   }
@@ -109,11 +95,36 @@ std::vector<std::size_t> findEntriesByNameOrFolder(const Catalogue& catalogue,
   for (std::size_t i = 0; i < catalogue.size(); ++i) {
     if (catalogue[i].name == nameOrFolder) {
       byName.push_back(i);
-    } else if (equalsIgnoreCase(catalogue[i].link, nameOrFolder)) {
+    } else if (equalsIgnoreCase(withoutTrailingSeparators(catalogue[i].link),
+                                withoutTrailingSeparators(nameOrFolder))) {
       byFolder.push_back(i);
     }
   }
   return byName.empty() ? byFolder : byName;
+}
+
+std::optional<std::size_t> findEntryHoldingDocument(const Catalogue& catalogue,
+                                                    std::string_view document) {
+  std::optional<std::size_t> found;
+  std::size_t foundDepth = 0;
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    std::string_view folder = withoutTrailingSeparators(catalogue[i].link);
+    if (folder.empty() || folder.size() >= document.size() ||
+        !equalsIgnoreCase(folder, document.substr(0, folder.size()))) {
+      continue;
+    }
+    // "/docs" holds "/docs/a.txt" but not "/docs2/a.txt"; a root such as "/" or "C:\"
+    // ends in its separator already.
+    if (!platform::isPathSeparator(folder.back()) &&
+        !platform::isPathSeparator(document[folder.size()])) {
+      continue;
+    }
+    if (!found || folder.size() >= foundDepth) {
+      found = i;
+      foundDepth = folder.size();
+    }
+  }
+  return found;
 }
 
 }  // namespace tessaly

@@ -8,20 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "finder/cataloguereader.h"
 #include "finder/dbrecord.h"
 
 namespace tessaly {
 
-// Entries of catalogue text in file order. Names, links and htmlresults lose their
-// CDATA wrappers; an empty htmlresult is filled by deriveHtmlResult with tempFolder.
-// The content element is not kept. Damaged text gives what could be read.
+// Entries of catalogue text in file order (parseCatalogueText without its verdict).
+// Names, links and htmlresults lose exactly their CDATA wrappers; an empty htmlresult
+// is filled by deriveHtmlResult with tempFolder. The content element is not kept.
+// Damaged text gives what could be read.
 Catalogue parseCatalogue(std::string_view text, std::string_view tempFolder);
 
-// The catalogue file at `path`; empty when it is missing, unreadable or empty.
+// The entries of the catalogue file at `path`; empty when it is missing, unreadable or
+// empty. Writers must use readCatalogueFile, which tells whether the file read cleanly.
 Catalogue readCatalogue(const std::string& path, const std::string& tempFolder);
 
 // The file text for `catalogue`: the header lines, seven lines per entry (content
-// "Test"), "</dblist>"; values written as they are, lines ending in kListLineEnd.
+// "Test"), "</dblist>"; lines ending in kListLineEnd. Name, link and htmlresult go into
+// one CDATA section each, split into two where the value holds "]]>", so that every
+// value reads back whole; the date is written bare unless it holds a '<'.
 std::string formatCatalogue(const Catalogue& catalogue);
 
 // Writes the whole catalogue to `path` through a temporary file renamed over the old
@@ -35,8 +40,15 @@ bool writeCatalogue(Catalogue& catalogue, const std::string& path);
 std::optional<std::size_t> findEntryByLink(const Catalogue& catalogue, std::string_view folder);
 
 // Positions of the entries a user means by `nameOrFolder`: those whose name equals it,
-// or else those whose link equals it without regard to letter case.
+// or else those whose link equals it without regard to letter case or to separators
+// at the end of either.
 std::vector<std::size_t> findEntriesByNameOrFolder(const Catalogue& catalogue,
                                                    std::string_view nameOrFolder);
+
+// Position of the entry whose folder holds `document` (at any depth), the deepest such
+// folder when several do; of equally deep ones the last. Letter case is ignored, as
+// findEntryByLink does; none when no entry's folder holds the document.
+std::optional<std::size_t> findEntryHoldingDocument(const Catalogue& catalogue,
+                                                    std::string_view document);
 
 }  // namespace tessaly

@@ -99,6 +99,196 @@ TEST(Catalogue, FindsEntriesByLinkIgnoringCaseAndByName) {
   EXPECT_TRUE(findEntriesByNameOrFolder(catalogue, "a_mdx").empty());
 }
 
+// Values that the old reader cut short: trailing ']' and '>', a "]]>" that ended the
+// CDATA section early, markup-like text and blanks at either end.
+TEST(Catalogue, EveryValueReadsBackWhole) {
+  const char* const values[] = {
+      "/home/ann/Docs [alt]", "/home/ann/a>", "x]]>y", "]]>", "]", "]]", "]]]]>>",
+      "  padded  ", "a</link>b", "<db>in</db>", "a<b", "<![CDATA[inner]]>", "",
+  };
+  for (const char* value : values) {
+    Catalogue written = {{"01.01.2026 00:00:00", std::string(value) + "_mdx", value,
+                          std::string("/h/") + value},
+                         {"02.01.2026 00:00:00", "next_mdx", "/next", "/h/next.html"}};
+    Catalogue read = parseCatalogue(formatCatalogue(written), "/t");
+    ASSERT_EQ(read.size(), 2u) << value;
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(read[i].date, written[i].date) << value;
+      EXPECT_EQ(read[i].name, written[i].name) << value;
+      EXPECT_EQ(read[i].link, written[i].link) << value;
+      EXPECT_EQ(read[i].htmlresult, written[i].htmlresult) << value;
+    }
+    CatalogueReading verdict = parseCatalogueText(formatCatalogue(written), "/t");
+    EXPECT_TRUE(verdict.clean()) << value << ": " << verdict.detail;
+  }
+}
+
+TEST(Catalogue, ValuesHoldingCdataEndsAreSplitIntoSections) {
+  Catalogue catalogue = {{"d", "a]]>b", "/x", ""}};
+  std::string text = formatCatalogue(catalogue);
+  EXPECT_NE(text.find("    <name><![CDATA[a]]]]><![CDATA[>b]]></name>\n"), std::string::npos)
+      << text;
+}
+
+// Files written before values were split hold "]]>" inside one section; such a file
+// is clean and reads back as it was meant, as do bare and lower-case forms.
+TEST(Catalogue, FilesWrittenBeforeReadAsTheyWereMeant) {
+  std::string old = readFile(fixture("catalogue_two.xml"));
+  std::size_t at = old.find("/home/ann/Docs/Sub]]>");
+  ASSERT_NE(at, std::string::npos);
+  old.replace(at, std::string("/home/ann/Docs/Sub").size(), "/home/ann/x]]>y [alt]");
+  CatalogueReading read = parseCatalogueText(old, "/t");
+  EXPECT_TRUE(read.clean()) << read.detail;
+  ASSERT_EQ(read.entries.size(), 2u);
+  EXPECT_EQ(read.entries[0].link, "/home/ann/x]]>y [alt]");
+  EXPECT_EQ(read.entries[1].link, "/home/ann/Mail Archive");
+
+  CatalogueReading windows = readCatalogueFile(fixture("catalogue_windows.xml"), "C:\\t");
+  EXPECT_TRUE(windows.clean()) << windows.detail;
+  EXPECT_TRUE(readCatalogueFile(fixture("catalogue_two.xml"), "/t").clean());
+}
+
+std::string utf16(const std::string& text, bool littleEndian, bool byteOrderMark) {
+  std::string result = byteOrderMark ? (littleEndian ? "\xFF\xFE" : "\xFE\xFF") : "";
+  for (char c : text) {
+    result += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return result;
+}
+
+std::string replaced(std::string text, const std::string& what, const std::string& by) {
+  std::size_t at = text.find(what);
+  return at == std::string::npos ? text : text.replace(at, what.size(), by);
+}
+
+// The damage that made catalogues read as empty or partial, and what each still gives.
+struct DamageCase {
+  const char* label;
+  std::string (*damage)(const std::string& text);
+  CatalogueDamage expected;
+  std::vector<std::string> names;  // of the entries that can still be read
+};
+
+const DamageCase kDamageCases[] = {
+    {"UTF-16 LE with mark", [](const std::string& t) { return utf16(t, true, true); },
+     CatalogueDamage::kNotLatin1, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"UTF-16 BE with mark", [](const std::string& t) { return utf16(t, false, true); },
+     CatalogueDamage::kNotLatin1, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"UTF-16 without mark", [](const std::string& t) { return utf16(t, true, false); },
+     CatalogueDamage::kNotLatin1, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"flipped byte in </db>", [](const std::string& t) { return replaced(t, "</db>", "</dc>"); },
+     CatalogueDamage::kBadStructure, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"flipped byte in <name>", [](const std::string& t) { return replaced(t, "<name>", "<nbme>"); },
+     CatalogueDamage::kBadStructure, {"", "ann_Mail Archive_mdx"}},
+    {"flipped byte in <dblist>", [](const std::string& t) { return replaced(t, "<dblist>", "<dbljst>"); },
+     CatalogueDamage::kBadStructure, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"flipped byte in CDATA", [](const std::string& t) { return replaced(t, "<![CDATA[Docs", "<![CDAT@[Docs"); },
+     CatalogueDamage::kBadStructure, {"<![CDAT@[Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"cut in the second entry", [](const std::string& t) { return t.substr(0, t.rfind("<link>")); },
+     CatalogueDamage::kCutShort, {"Docs_Sub_mdx"}},
+    {"cut after the last entry's link",
+     [](const std::string& t) { return t.substr(0, t.rfind("<htmlresult>")); },
+     CatalogueDamage::kCutShort, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"cut before </dblist>", [](const std::string& t) { return t.substr(0, t.rfind("</dblist>")); },
+     CatalogueDamage::kCutShort, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"garbage after the list", [](const std::string& t) { return t + "\x89PNG\x1a"; },
+     CatalogueDamage::kBadStructure, {"Docs_Sub_mdx", "ann_Mail Archive_mdx"}},
+    {"not a catalogue at all", [](const std::string&) { return std::string("\x7F" "ELF\x02\x01"); },
+     CatalogueDamage::kBadStructure, {}},
+};
+
+TEST(CatalogueReading, DamagedTextIsReportedAndReadAsFarAsItGoes) {
+  const std::string clean = readFile(fixture("catalogue_two.xml"));
+  ASSERT_TRUE(parseCatalogueText(clean, "/t").clean());
+  EXPECT_TRUE(parseCatalogueText("", "/t").clean());
+  EXPECT_TRUE(parseCatalogueText(" \r\n", "/t").clean());
+  for (const DamageCase& c : kDamageCases) {
+    CatalogueReading read = parseCatalogueText(c.damage(clean), "/t");
+    EXPECT_EQ(read.damage, c.expected) << c.label << ": " << read.detail;
+    EXPECT_FALSE(read.detail.empty()) << c.label;
+    std::vector<std::string> names;
+    for (const DbRecord& record : read.entries) {
+      names.push_back(record.name);
+    }
+    EXPECT_EQ(names, c.names) << c.label;
+  }
+}
+
+// Files that replaced the catalogue from a damaged read lost every entry the read
+// missed. Now each damaged file is kept under a dated name and its entries carried on.
+TEST(CatalogueEdit, DamagedFileIsKeptBesideTheNewOne) {
+  const std::string clean = readFile(fixture("catalogue_two.xml"));
+  for (const DamageCase& c : kDamageCases) {
+    ScratchFolder folder("catalogue_damaged");
+    const std::string path = folder / "dbdescription.xml";
+    const std::string damaged = c.damage(clean);
+    writeFile(path, damaged);
+    CatalogueEditNotes notes;
+    CatalogueEditStatus status = editCatalogue(
+        path, "/t",
+        [](Catalogue& catalogue) {
+          catalogue.push_back({"d", "new_mdx", "/new", ""});
+          return true;
+        },
+        nullptr, &notes);
+    ASSERT_EQ(status, CatalogueEditStatus::kWritten) << c.label << ": " << notes.failure;
+    std::vector<std::string> names;
+    for (const DbRecord& record : readCatalogue(path, "/t")) {
+      names.push_back(record.name);
+    }
+    std::vector<std::string> expected = c.names;
+    expected.push_back("new_mdx");
+    EXPECT_EQ(names, expected) << c.label;
+
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      if (entry.path().filename().string().rfind("dbdescription.xml.damaged-", 0) == 0) {
+        kept.push_back(entry.path().string());
+      }
+    }
+    ASSERT_EQ(kept.size(), 1u) << c.label;
+    EXPECT_EQ(notes.keptAs, kept[0]);
+    EXPECT_EQ(notes.damage, c.expected);
+    EXPECT_EQ(readFile(kept[0]), damaged) << c.label;
+
+    // The file now reads cleanly: the next change keeps no second copy.
+    ASSERT_EQ(editCatalogue(path, "/t", [](Catalogue& catalogue) {
+                catalogue.pop_back();
+                return true;
+              }, nullptr, &notes),
+              CatalogueEditStatus::kWritten);
+    EXPECT_EQ(notes.keptAs, "");
+  }
+}
+
+TEST(CatalogueEdit, UnreadableFileIsNeverReplaced) {
+  ScratchFolder folder("catalogue_unreadable");
+  const std::string path = folder / "dbdescription.xml";
+  std::filesystem::create_directories(path);  // a folder where the file should be
+  CatalogueEditNotes notes;
+  EXPECT_EQ(editCatalogue(path, "/t", [](Catalogue&) { return true; }, nullptr, &notes),
+            CatalogueEditStatus::kFailed);
+  EXPECT_EQ(notes.damage, CatalogueDamage::kUnreadable);
+  EXPECT_NE(notes.failure.find("cannot read the catalogue"), std::string::npos) << notes.failure;
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(CatalogueEdit, DamagedNameCarriesDateAndTime) {
+  EXPECT_EQ(damagedCatalogueName("/r/dbdescription.xml", {2026, 3, 14, 9, 53, 7}),
+            "/r/dbdescription.xml.damaged-20260314-095307");
+}
+
+TEST(Catalogue, FindsTheDeepestFolderHoldingADocument) {
+  Catalogue catalogue = {{"", "a", "/", ""}, {"", "b", "/d", ""}, {"", "c", "/d/e/", ""}};
+  EXPECT_EQ(findEntryHoldingDocument(catalogue, "/x.txt"), std::optional<std::size_t>(0));
+  EXPECT_EQ(findEntryHoldingDocument(catalogue, "/d/x.txt"), std::optional<std::size_t>(1));
+  EXPECT_EQ(findEntryHoldingDocument(catalogue, "/d/e/x.txt"), std::optional<std::size_t>(2));
+  EXPECT_EQ(findEntryHoldingDocument(catalogue, "/d/e"), std::optional<std::size_t>(1));
+  EXPECT_EQ(findEntryHoldingDocument({catalogue[1]}, "/dx/y"), std::nullopt);
+  EXPECT_EQ(findEntriesByNameOrFolder(catalogue, "/d/e"), (std::vector<std::size_t>{2}));
+  EXPECT_EQ(findEntriesByNameOrFolder(catalogue, "/d//"), (std::vector<std::size_t>{1}));
+}
+
 TEST(CatalogueEdit, ConcurrentEditsAreAllKept) {
   ScratchFolder folder("catalogue_edit");
   const std::string path = folder / "dbdescription.xml";

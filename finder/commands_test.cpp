@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "finder/catalogue.h"
+#include "finder/dbname.h"
 #include "finder/indexworker.h"
 #include "finder/testsupport.h"
 #include "platform/childprocess.h"
@@ -47,12 +48,14 @@ class CommandsTest : public ::testing::Test {
 
   // Runs `tessaly arguments...` without a shell in between for the arguments;
   // TESSALY_ROOT is unset so only -t names the root.
-  ProgramRun tessaly(const std::vector<std::string>& arguments) {
+  ProgramRun tessaly(const std::vector<std::string>& arguments, const fs::path& folder = {}) {
     std::string out = root_ / "out.txt";
     std::string err = root_ / "err.txt";
     std::vector<std::string> argv = {
-        "sh", "-c", "out=$1; err=$2; shift 2; unset TESSALY_ROOT; exec \"$@\" >\"$out\" 2>\"$err\"",
-        "sh", out, err, kProgram};
+        "sh", "-c",
+        "out=$1; err=$2; dir=$3; shift 3; cd \"$dir\" || exit 99; unset TESSALY_ROOT; "
+        "exec \"$@\" >\"$out\" 2>\"$err\"",
+        "sh", out, err, folder.empty() ? root_.path().string() : folder.string(), kProgram};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ProgramRun run;
     run.status = platform::runAndWait("/bin/sh", argv);
@@ -261,6 +264,120 @@ TEST_F(CommandsTest, SearchesDuringRebuildsNeverCrashOrReadTornHits) {
     EXPECT_EQ(platform::waitProcess(builder), 0);
   }
   std::printf("%d searches during rebuilds, %d answered with hits or none\n", searches, answered);
+}
+
+// Lines "vote<TAB>path<TAB>summary" of a find: the paths.
+std::vector<std::string> hitPaths(const std::string& out) {
+  std::vector<std::string> paths;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t first = line.find('\t');
+    std::size_t second = line.find('\t', first + 1);
+    if (first != std::string::npos && second != std::string::npos) {
+      paths.push_back(line.substr(first + 1, second - first - 1));
+    }
+  }
+  return paths;
+}
+
+TEST_F(CommandsTest, FindSearchesTheDbWhoseFolderHoldsTheDocument) {
+  ASSERT_EQ(tessaly({"index", (docs_ / "en").string(), rootOption()}).status, 0);
+  ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+
+  // No --db: the DB of the document's own folder, not the first of the catalogue.
+  ProgramRun chosen = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  std::vector<std::string> paths = hitPaths(chosen.out);
+  ASSERT_FALSE(paths.empty()) << chosen.out;
+  EXPECT_EQ(paths[0], document.string());
+  for (const std::string& path : paths) {
+    EXPECT_EQ(path.rfind((docs_ / "de").string() + "/", 0), 0u) << path;
+  }
+}
+
+TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbOnATerminal) {
+  ASSERT_EQ(tessaly({"index", (docs_ / "en").string(), rootOption()}).status, 0);
+  ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  const std::string deName = makeDbName((docs_ / "de").string());
+  ProgramRun chosen =
+      tessaly({"find", document.string(), "--threshold", "0", "--db", deName, rootOption()});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  std::vector<std::string> paths = hitPaths(chosen.out);
+  ASSERT_FALSE(paths.empty());
+
+  // --db takes the folder relative to the current one and with a separator at its end.
+  for (const std::string& folder : {std::string("de"), std::string("de/"), std::string("./de//"),
+                                    (docs_ / "de").string() + "/"}) {
+    ProgramRun relative =
+        tessaly({"find", document.string(), "--threshold", "0", "--db", folder, rootOption()}, docs_);
+    EXPECT_EQ(relative.status, 0) << folder << ": " << relative.err;
+    EXPECT_EQ(hitPaths(relative.out), paths) << folder;
+  }
+
+  // On a terminal the DB searched is named on standard error; not when piped.
+  EXPECT_EQ(chosen.err.find("searching the DB"), std::string::npos) << chosen.err;
+  std::string command = "unset TESSALY_ROOT; '" + kProgram + "' find '" + document.string() +
+                        "' --db " + deName + " '" + rootOption() + "'";
+  ProgramRun terminal;
+  std::string typescript = root_ / "terminal.txt";
+  // script(1) runs the command on a pseudo-terminal and copies what it shows into the
+  // typescript file (and to its own output, which is dropped here).
+  terminal.status = platform::runAndWait(
+      "/bin/sh", {"sh", "-c", "script -qec \"$1\" \"$2\" >/dev/null", "sh", command + " >/dev/null",
+                  typescript});
+  ASSERT_EQ(terminal.status, 0);
+  std::string shown = readFile(typescript);
+  EXPECT_NE(shown.find("searching the DB " + deName + " of " + (docs_ / "de").string()),
+            std::string::npos)
+      << shown;
+}
+
+TEST_F(CommandsTest, DamagedCatalogueIsKeptAndItsEntriesCarriedOn) {
+  // Two DBs of other folders, saved by an editor as UTF-16.
+  Catalogue others = {{"01.01.2026 00:00:00", "x_one_mdx", "/srv/one", ""},
+                      {"01.01.2026 00:00:00", "x_two_mdx", "/srv/two", ""}};
+  std::string text = formatCatalogue(others);
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text) {
+    utf16 += std::string{c, '\0'};
+  }
+  writeFile(cataloguePath(), utf16);
+
+  ProgramRun list = tessaly({"list", rootOption()});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.err.find("the catalogue " + cataloguePath() + " is damaged"), std::string::npos)
+      << list.err;
+  EXPECT_NE(list.out.find("x_two_mdx\t/srv/two"), std::string::npos) << list.out;
+
+  ProgramRun index = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(index.status, 0) << index.err;
+  EXPECT_NE(index.err.find("is damaged: it is not ISO-8859-1 text (it is UTF-16 text); 2 entries "
+                           "could be read"),
+            std::string::npos)
+      << index.err;
+  EXPECT_NE(index.err.find("the damaged catalogue was kept as " + cataloguePath() + ".damaged-"),
+            std::string::npos)
+      << index.err;
+  Catalogue now = readCatalogue(cataloguePath(), "/t");
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0].name, "x_one_mdx");
+  EXPECT_EQ(now[1].name, "x_two_mdx");
+  EXPECT_EQ(now[2].name, dbName());
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(cataloguePath()).parent_path())) {
+    if (entry.path().filename().string().rfind("dbdescription.xml.damaged-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(readFile(entry.path()), utf16);
+    }
+  }
+  EXPECT_EQ(kept, 1);
+
+  // Clean again: nothing more to say, nothing more to keep.
+  ProgramRun again = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "");
 }
 
 bool catalogueTemporaryExists(const fs::path& folder) {

@@ -51,6 +51,7 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   built.date = now;
   std::size_t position = 0;
   Catalogue written;
+  CatalogueEditNotes notes;
   CatalogueEditStatus status = editCatalogue(
       job.paths.cataloguePath, job.paths.tempFolder,
       [&](Catalogue& onDisk) {
@@ -68,8 +69,10 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
         position = *match;
         return true;
       },
-      &written);
+      &written, &notes);
+  outcome.damagedCatalogueKeptAs = notes.keptAs;
   if (status != CatalogueEditStatus::kWritten) {
+    outcome.catalogueFailure = notes.failure;
     return false;
   }
   outcome.catalogue = std::move(written);

@@ -51,6 +51,8 @@ struct IndexOutcome {
   int documents = 0;           // documents handed to the engine
   int foldersSkipped = 0;      // folders whose document list could not be written
   bool catalogueWritten = false;
+  std::string catalogueFailure;  // why the catalogue was not written, when it was not
+  std::string damagedCatalogueKeptAs;  // where a damaged catalogue was kept, or empty
   std::string date;            // the date given to the DB
   Catalogue catalogue;         // the catalogue as written, when catalogueWritten
   std::size_t position = 0;    // the built DB's position in it

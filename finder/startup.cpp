@@ -45,8 +45,17 @@ FinderState startFinder(const FinderCommandLine& commandLine, const std::string&
   } else {
     state.mode = FinderMode::kFind;
   }
-  state.catalogue = readCatalogue(state.paths.cataloguePath, state.paths.tempFolder);
+  CatalogueReading reading = readCatalogueFile(state.paths.cataloguePath, state.paths.tempFolder);
+  state.catalogue = std::move(reading.entries);
+  state.catalogueDamage = reading.damage;
+  state.catalogueDamageDetail = std::move(reading.detail);
+  state.catalogueEntriesRead = state.catalogue.size();
   std::optional<std::size_t> match = findEntryByLink(state.catalogue, state.documentPath);
+  if (!match && state.mode == FinderMode::kFind) {
+    // A document is searched in the DB that indexes it; the first DB is only the
+    // fallback for documents outside every DB's folder.
+    match = findEntryHoldingDocument(state.catalogue, state.documentPath);
+  }
   if (match) {
     state.currentDbIndex = *match;
   } else if (state.mode == FinderMode::kIndex) {

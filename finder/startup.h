@@ -38,6 +38,12 @@ struct FinderState {
   std::string selectedDbName;  // in index mode the name computed from the folder
   FinderPaths paths;
   Catalogue catalogue;                // as read, plus the new entry in index mode
+  // Why the catalogue file did not read back cleanly (kNone when it did); `catalogue`
+  // then holds every entry that could be read, and the next change keeps the damaged
+  // file beside the new one (editCatalogue).
+  CatalogueDamage catalogueDamage = CatalogueDamage::kNone;
+  std::string catalogueDamageDetail;
+  std::size_t catalogueEntriesRead = 0;  // entries read from the file
   std::size_t currentDbIndex = 0;     // entry to select when the DB list is filled
 };
 
@@ -46,7 +52,9 @@ struct FinderState {
 // mode when it is a folder (isDirectoryPath), else find mode; the catalogue is read and
 // the last entry whose link equals the document path without regard to case is
 // selected; in index mode a folder not yet in the catalogue gets a new entry at the
-// end, dated `now`, held in memory only. In find mode nothing is added.
+// end, dated `now`, held in memory only. In find mode nothing is added, and when no
+// link equals the document path the entry whose folder holds the document is selected
+// (findEntryHoldingDocument), else the first.
 FinderState startFinder(const FinderCommandLine& commandLine, const std::string& now);
 
 }  // namespace tessaly

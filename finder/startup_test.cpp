@@ -85,6 +85,46 @@ TEST_F(StartFinderTest, FindModeNeverAddsAndSelectsTheFirstEntry) {
   EXPECT_EQ(missing.mode, FinderMode::kFind);
 }
 
+TEST_F(StartFinderTest, FindModeSelectsTheDeepestDbFolderHoldingTheDocument) {
+  writeCatalogueEntries({{"d0", "other_mdx", "/other", ""},
+                         {"d1", "docs_mdx", "/srv/docs", ""},
+                         {"d2", "sub_mdx", "/srv/docs/sub/", ""},
+                         {"d3", "subtwo_mdx", "/srv/docs/sub2", ""},
+                         {"d4", "again_mdx", "/SRV/DOCS/SUB", ""}});
+  struct Case {
+    const char* document;
+    std::size_t selected;
+  };
+  const Case cases[] = {
+      {"/srv/docs/a.txt", 1},            // its own folder
+      {"/srv/docs/deep/er/a.txt", 1},    // any depth below
+      {"/srv/docs/sub/a.txt", 4},        // the deepest; of equal ones the last, any case
+      {"/srv/docs/sub2/x/a.txt", 3},     // "sub" is not a folder of "sub2"
+      {"/srv/docs/subx.txt", 1},         // nor of a file beside it
+      {"/srv/docsfile.txt", 0},          // outside every DB: the first entry, as before
+      {"/elsewhere/a.txt", 0},
+  };
+  for (const Case& c : cases) {
+    FinderState state = start(c.document);
+    EXPECT_EQ(state.mode, FinderMode::kFind);
+    EXPECT_EQ(state.currentDbIndex, c.selected) << c.document;
+    EXPECT_EQ(state.catalogue.size(), 5u);
+  }
+}
+
+TEST_F(StartFinderTest, DamagedCatalogueIsReportedWithWhatCouldBeRead) {
+  FinderPaths paths = deriveFinderPaths(root_.path().string());
+  writeCatalogueEntries({{"d1", "a_mdx", "/a", ""}, {"d2", "b_mdx", "/b", ""}});
+  std::string text = testing::readFile(paths.cataloguePath);
+  testing::writeFile(paths.cataloguePath, text.substr(0, text.rfind("</db>")));
+  FinderState state = start("/b/x.txt");
+  EXPECT_EQ(state.catalogueDamage, CatalogueDamage::kCutShort);
+  EXPECT_EQ(state.catalogueEntriesRead, 2u);
+  EXPECT_EQ(state.currentDbIndex, 1u);
+  writeCatalogueEntries({{"d1", "a_mdx", "/a", ""}});
+  EXPECT_EQ(start("/a/x.txt").catalogueDamage, CatalogueDamage::kNone);
+}
+
 TEST_F(StartFinderTest, NoDocumentMeansEmptyCatalogue) {
   writeCatalogueEntries({{"d1", "a_mdx", "/a", ""}});
   FinderState state = startFinder(FinderCommandLine{false, "", root_.path().string()}, "now");

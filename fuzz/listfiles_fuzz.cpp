@@ -2,11 +2,30 @@
 // (catalogue, document list, result file), the rest is the damaged file's text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "finder/catalogue.h"
+#include "finder/cataloguereader.h"
 #include "finder/documentlist.h"
 #include "finder/resultfile.h"
+
+namespace {
+
+bool sameEntries(const tessaly::Catalogue& a, const tessaly::Catalogue& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].date != b[i].date || a[i].name != b[i].name || a[i].link != b[i].link ||
+        a[i].htmlresult != b[i].htmlresult) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {
@@ -15,9 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (data[0] % 3) {
     case 0: {
-      // A catalogue read, written out again and read back, as a rebuild would.
-      tessaly::Catalogue catalogue = tessaly::parseCatalogue(text, "/opt/tessaly/tmp");
-      tessaly::parseCatalogue(tessaly::formatCatalogue(catalogue), "/opt/tessaly/tmp");
+      // A catalogue read, written out again and read back, as a rebuild would: whatever
+      // the damage, what was read must be written so that it reads back cleanly and
+      // whole, or the next edit would lose or mangle entries.
+      tessaly::CatalogueReading first = tessaly::parseCatalogueText(text, "/opt/tessaly/tmp");
+      tessaly::CatalogueReading again = tessaly::parseCatalogueText(
+          tessaly::formatCatalogue(first.entries), "/opt/tessaly/tmp");
+      if (!again.clean() || !sameEntries(first.entries, again.entries)) {
+        std::abort();
+      }
       break;
     }
     case 1:

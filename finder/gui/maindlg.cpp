@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include "finder/catalogue.h"
+#include "finder/dbremoval.h"
 #include "finder/itemmarkup.h"
 #include "finder/gui/dialogunits.h"
 #include "finder/gui/htmllistbox.h"
@@ -39,7 +40,33 @@ namespace {
 
 QString fromPath(const std::string& path) { return QString::fromLocal8Bit(path); }
 
+const char* damageCause(CatalogueDamage damage) {
+  switch (damage) {
+    case CatalogueDamage::kNone: break;
+    case CatalogueDamage::kUnreadable: return "sie kann nicht gelesen werden";
+    case CatalogueDamage::kNotLatin1: return "sie ist kein ISO-8859-1-Text";
+    case CatalogueDamage::kCutShort: return "sie ist unvollst\xC3\xA4ndig";
+    case CatalogueDamage::kBadStructure: return "ihr Aufbau ist besch\xC3\xA4" "digt";
+    case CatalogueDamage::kBadValue: return "ein Eintrag ist besch\xC3\xA4" "digt";
+  }
+  return "";
+}
+
 }  // namespace
+
+QString catalogueDamagedText(const FinderState& state) {
+  return QString::fromUtf8("Die DB-Liste %1 ist besch\xC3\xA4" "digt: %2 (%3).\n\n"
+                           "%4 Eintr\xC3\xA4ge konnten gelesen werden. Bei der n\xC3\xA4" "chsten "
+                           "\xC3\x84nderung wird die besch\xC3\xA4" "digte Datei daneben aufbewahrt.")
+      .arg(fromPath(state.paths.cataloguePath), QString::fromUtf8(damageCause(state.catalogueDamage)),
+           QString::fromLocal8Bit(state.catalogueDamageDetail))
+      .arg(static_cast<qulonglong>(state.catalogueEntriesRead));
+}
+
+QString damagedCatalogueKeptText(const std::string& keptAs) {
+  return QString::fromUtf8("Die besch\xC3\xA4" "digte DB-Liste wurde als %1 aufbewahrt.")
+      .arg(fromPath(keptAs));
+}
 
 MainDlg::MainDlg(MainDlgHooks hooks) : QDialog(nullptr), hooks_(std::move(hooks)),
                                        shared_(std::make_shared<Shared>()) {
@@ -226,6 +253,10 @@ void MainDlg::restyleSelection(HtmlListBox& list, const HlNotify& note) {
 }
 
 void MainDlg::fillDbList() {
+  if (!damageShown_ && state_.catalogueDamage != CatalogueDamage::kNone) {
+    damageShown_ = true;
+    showMessage(catalogueDamagedText(state_));
+  }
   for (const DbRecord& entry : state_.catalogue) {
     dbList_->AddString(QString::fromLocal8Bit(dbItemMarkup(entry, state_.paths.programFolder)));
   }
@@ -266,14 +297,29 @@ void MainDlg::onRemoveDb() {
   if (selected < 0 || static_cast<std::size_t>(selected) >= state_.catalogue.size()) {
     return;
   }
-  state_.catalogue.erase(state_.catalogue.begin() + selected);
+  // The file is re-read and changed under the catalogue lock, as builds change it, so
+  // DBs that other programs added while this window was open are kept.
+  DbRemoval removal = removeDbEntry(state_.paths, state_.catalogue[static_cast<std::size_t>(selected)],
+                                    static_cast<std::size_t>(selected));
+  if (!removal.notes.keptAs.empty()) {
+    showMessage(damagedCatalogueKeptText(removal.notes.keptAs));
+  }
+  if (removal.status == DbRemovalStatus::kFailed) {
+    showMessage(QString::fromUtf8("Die DB-Liste konnte nicht ge\xC3\xA4ndert werden:\n%1")
+                    .arg(fromPath(removal.notes.failure)));
+    return;
+  }
+  if (removal.status == DbRemovalStatus::kBuilding) {
+    showMessage(QString::fromUtf8("Die DB wird gerade erstellt und kann erst danach gel\xC3\xB6scht "
+                                  "werden."));
+    return;
+  }
+  state_.catalogue = std::move(removal.catalogue);
   state_.currentDbIndex = 0;
   dbList_->ResetContent();
   resultList_->ResetContent();
   // Refilling selects the new first entry, which starts a search against it (or tells
   // that no DB is left and ends the program).
-  Catalogue toWrite = state_.catalogue;
-  writeCatalogue(toWrite, state_.paths.cataloguePath);
   fillDbList();
 }
 

@@ -60,6 +60,12 @@ extern const char* const kMessageCaption;
 extern const char* const kDbBuiltText;
 extern const char* const kNoDbText;
 
+// The message that the catalogue file did not read back cleanly: its path, the cause
+// and how many entries could be read.
+QString catalogueDamagedText(const FinderState& state);
+// The message that a damaged catalogue was kept under `keptAs` before it was replaced.
+QString damagedCatalogueKeptText(const std::string& keptAs);
+
 // Runs on the GUI thread only. Workers share with it only the idle flags and the
 // result slot in `shared_`, and reach it through queued calls.
 class MainDlg : public QDialog {
@@ -118,6 +124,7 @@ class MainDlg : public QDialog {
   SearchProgress searchProgress_;
   QTimer searchTimer_;
   bool closed_ = false;
+  bool damageShown_ = false;  // the damaged-catalogue message is shown once
 
   QPushButton* quitButton_ = nullptr;
   HtmlListBox* dbList_ = nullptr;

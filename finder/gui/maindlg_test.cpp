@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "finder/catalogue.h"
+#include "finder/catalogueedit.h"
 #include "finder/dbname.h"
 #include "finder/gui/guitest_support.h"
 #include "finder/gui/workerthreads.h"
@@ -359,6 +360,86 @@ class MainDlgTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(dlg.resultList().GetCurSel() == 0, kPageTimeoutMs);
     QTest::qWait(200);
     dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-utf8.png");
+  }
+
+  // In find mode the DB list starts on the DB whose folder holds the document.
+  void findModeStartsOnTheDbHoldingTheDocument() {
+    FinderPaths p = paths();
+    std::string first = rootPath() + "/first";
+    std::string second = rootPath() + "/second";
+    QDir(root_->path()).mkpath("second");
+    QFile note(QString::fromStdString(second + "/note.txt"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write("Ein kurzer Text.");
+    note.close();
+    Catalogue two = {{"d", makeDbName(first), first, ""}, {"d", makeDbName(second), second, ""}};
+    QVERIFY(writeCatalogue(two, p.cataloguePath));
+    MainDlg& dlg = start({"-x" + second + "/note.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2, kPageTimeoutMs);
+    QCOMPARE(dlg.dbList().GetCurSel(), 1);
+    QCOMPARE(dlg.state().selectedDbName, makeDbName(second));
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+  }
+
+  // "DB löschen" changes the catalogue file as builds do, keeping a DB another program
+  // added while the window was open.
+  void removingKeepsDbsAddedMeanwhile() {
+    FinderPaths p = paths();
+    std::string first = rootPath() + "/first";
+    std::string second = rootPath() + "/second";
+    Catalogue two = {{"d", makeDbName(first), first, ""}, {"d", makeDbName(second), second, ""}};
+    QVERIFY(writeCatalogue(two, p.cataloguePath));
+    MainDlg& dlg = start({"-x" + rootPath() + "/some.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2 && searchDone(), kWorkTimeoutMs);
+
+    std::string third = rootPath() + "/third";
+    QCOMPARE(int(editCatalogue(p.cataloguePath, p.tempFolder,
+                               [&](Catalogue& catalogue) {
+                                 catalogue.push_back({"d", makeDbName(third), third, ""});
+                                 return true;
+                               })),
+             int(CatalogueEditStatus::kWritten));
+    QCOMPARE(dlg.dbList().GetCurSel(), 0);
+    static_cast<QPushButton*>(dlg.control(kIdRemoveDb))->click();
+    Catalogue left = readCatalogue(p.cataloguePath, p.tempFolder);
+    QCOMPARE(left.size(), size_t(2));
+    QCOMPARE(left[0].link, second);
+    QCOMPARE(left[1].link, third);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2 && searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.state().catalogue.size(), size_t(2));
+    QVERIFY(messages_.empty());
+  }
+
+  // A catalogue that did not read back cleanly is named in a message box with what
+  // could be read, and kept beside the new file when the list is next changed.
+  void damagedCatalogueIsToldAndKept() {
+    FinderPaths p = paths();
+    std::string first = rootPath() + "/first";
+    std::string second = rootPath() + "/second";
+    std::string text = formatCatalogue({{"d", makeDbName(first), first, ""},
+                                        {"d", makeDbName(second), second, ""}});
+    text = text.substr(0, text.rfind("<htmlresult>"));  // cut short in the second entry
+    QFile file(QString::fromStdString(p.cataloguePath));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+
+    MainDlg& dlg = start({"-x" + rootPath() + "/some.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2, kPageTimeoutMs);
+    QCOMPARE(messages_.size(), size_t(1));
+    QVERIFY2(messages_[0].contains(QString::fromUtf8("besch\xC3\xA4" "digt")) &&
+                 messages_[0].contains("2 Eintr"),
+             qPrintable(messages_[0]));
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+
+    static_cast<QPushButton*>(dlg.control(kIdRemoveDb))->click();
+    QCOMPARE(messages_.size(), size_t(2));
+    QVERIFY2(messages_[1].contains(QString::fromStdString(p.cataloguePath + ".damaged-")),
+             qPrintable(messages_[1]));
+    Catalogue left = readCatalogue(p.cataloguePath, p.tempFolder);
+    QCOMPARE(left.size(), size_t(1));
+    QCOMPARE(left[0].link, second);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
   }
 
   void closingDuringABuildLeavesTheCatalogueIntact() {

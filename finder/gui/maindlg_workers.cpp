@@ -128,6 +128,9 @@ void MainDlg::onDbBuilt(const IndexOutcome& outcome) {
     return;
   }
   setWindowTitle("Tessaly - Kinfold");
+  if (!outcome.damagedCatalogueKeptAs.empty()) {
+    showMessage(damagedCatalogueKeptText(outcome.damagedCatalogueKeptAs));
+  }
   switch (outcome.status) {
     case IndexStatus::kBusy:
       showMessage(QString::fromUtf8(kBuildBusyText));

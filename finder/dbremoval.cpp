@@ -1,0 +1,56 @@
+// Removing one DB from the catalogue file under the catalogue lock.
+#include "finder/dbremoval.h"
+
+#include <optional>
+
+#include "finder/indexworker.h"
+#include "finder/tagscanner.h"
+#include "platform/filelock.h"
+
+namespace tessaly {
+
+DbRemoval removeDbEntry(const FinderPaths& paths, const DbRecord& entry, std::size_t position) {
+  DbRemoval removal;
+  bool building = false;
+  bool matched = false;
+  CatalogueEditStatus status = editCatalogue(
+      paths.cataloguePath, paths.tempFolder,
+      [&](Catalogue& onDisk) {
+        std::optional<std::size_t> nearest;
+        for (std::size_t i = 0; i < onDisk.size(); ++i) {
+          if (onDisk[i].name != entry.name || !equalsIgnoreCase(onDisk[i].link, entry.link)) {
+            continue;
+          }
+          auto distance = [position](std::size_t at) {
+            return at > position ? at - position : position - at;
+          };
+          if (!nearest || distance(i) < distance(*nearest)) {
+            nearest = i;
+          }
+        }
+        if (!nearest) {
+          return false;
+        }
+        matched = true;
+        if (!platform::FileLock::tryAcquire(
+                buildLockPath(paths.tempFolder, indexFolderOf(entry.link, entry.name)))) {
+          building = true;
+          return false;
+        }
+        onDisk.erase(onDisk.begin() + static_cast<std::ptrdiff_t>(*nearest));
+        return true;
+      },
+      &removal.catalogue, &removal.notes);
+  if (status == CatalogueEditStatus::kFailed) {
+    removal.status = DbRemovalStatus::kFailed;
+  } else if (building) {
+    removal.status = DbRemovalStatus::kBuilding;
+  } else if (!matched) {
+    removal.status = DbRemovalStatus::kNotFound;
+  } else {
+    removal.status = DbRemovalStatus::kRemoved;
+  }
+  return removal;
+}
+
+}  // namespace tessaly
