@@ -13,6 +13,8 @@ packages=(
 # by the -dev packages, and Kinfold aborts at start without it.
 packages+=(qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation)
+# desktop-file-validate checks the summary window's desktop entry.
+packages+=(desktop-file-utils)
 packages+=("$@")
 
 missing=()
