@@ -74,9 +74,14 @@ void SummaryWindow::buildLayout() {
   setSizeGripEnabled(true);
 
   title_ = new QLabel(fileName.isEmpty() ? path : fileName, this);
+  // The desktop font, bold and a little larger; a font given in pixels has no point size.
   QFont titleFont = title_->font();
   titleFont.setBold(true);
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  if (titleFont.pointSizeF() > 0) {
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  } else if (titleFont.pixelSize() > 0) {
+    titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+  }
   title_->setFont(titleFont);
   title_->setWordWrap(true);
   title_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -51,6 +51,8 @@ class SummaryWindow : public QDialog {
   // Waits for the scoring thread: it works on records this window owns.
   ~SummaryWindow() override;
 
+  // True until the scoring thread's result is shown (a summary or a message); it is
+  // shown from the event loop, never during construction.
   bool isScoring() const;
   // The summary as shown: sentences separated by an empty line; empty while scoring or
   // when there is none.
