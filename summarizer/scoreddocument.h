@@ -19,8 +19,8 @@ enum class ScoringFailure {
 };
 
 // The records of one scored document. Move-only; releases both records when destroyed.
-// Not safe for concurrent use; the engine code it calls keeps no state between calls, so
-// separate objects may be scored and used on separate threads.
+// One object is not safe for concurrent use; the reading and scoring code keeps no state
+// between calls, so separate objects may be scored and used on separate threads.
 struct ScoredDocument {
   ScoringFailure failure = ScoringFailure::kNone;
   std::unique_ptr<DocumentRecord> document;   // the scored document; null on failure
