@@ -13,7 +13,7 @@ packages=(
 # by the -dev packages, and Kinfold aborts at start without it.
 packages+=(qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation)
-# The file-manager actions: the GNOME Files extension's API (GLib comes with it) and the
+# The file-manager actions: the GNOME Files extension's API (GLib comes with it); the
 # validator the tests run on every desktop entry.
 packages+=(libnautilus-extension-dev desktop-file-utils)
 packages+=("$@")
