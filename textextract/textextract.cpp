@@ -84,8 +84,14 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table) {
   return findRow(path, table) != nullptr;
 }
 
+bool usesConverter(const std::string& path, ExtensionTable table) {
+  const ExtensionRow* row = findRow(path, table);
+  return row != nullptr && row->handling == Handling::Convert;
+}
+
 short textExtract(DocumentRecord& doc, const std::string& converterFolder,
-                  const std::string& scratchOutput, ExtensionTable table) {
+                  const std::string& scratchOutput, ExtensionTable table,
+                  ConverterRun* converterRun) {
   removeSurroundingQuotes(doc.path);
   // A stale file from an earlier run must never reach the reader.
   platform::deleteFile(scratchOutput);
@@ -103,10 +109,14 @@ short textExtract(DocumentRecord& doc, const std::string& converterFolder,
       break;
   }
 
-  // Three separate arguments and no shell: no path can change what runs. The exit
-  // status says nothing; a converter that failed or is missing leaves no output file.
+  // Three separate arguments and no shell: no path can change what runs. The result
+  // rests on the output file alone (a converter that failed or is missing leaves none);
+  // the exit status only tells a caller who asks why.
   std::string program = converterFolder + platform::programFileName(row->converter);
-  platform::runAndWait(program, {program, doc.path, scratchOutput});
+  int status = platform::runAndWait(program, {program, doc.path, scratchOutput});
+  if (converterRun != nullptr) {
+    *converterRun = ConverterRun{true, program, status};
+  }
   short result = readHtmlSentences(doc, scratchOutput, row->variant);
   platform::deleteFile(scratchOutput);
   return result;
