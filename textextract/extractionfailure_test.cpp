@@ -40,6 +40,8 @@ TEST(ExtractionFailure, NamesTheCauseOfADocumentWithoutText) {
       {"converter killed", "a.pdf", "%PDF", "kill -9 $$", 0, 137,
        "tescvpdf failed with exit status 137"},
       {"other failure", "a.pdf", "%PDF", "exit 1", 0, 1, "tescvpdf failed with exit status 1"},
+      {"half a file from a failed converter", "a.pdf", "%PDF",
+       "printf '<p>Ein halber' > \"$2\"; exit 1", 0, 1, "tescvpdf failed with exit status 1"},
       {"missing file", "gone.txt", nullptr, nullptr, 0, 0, "it cannot be opened for reading"},
       {"empty text file", "empty.txt", "", nullptr, 1, 0, "it holds no text"},
       {"unknown type", "notes.rtf", "{\\rtf1 Text.}", nullptr, 0, 0,

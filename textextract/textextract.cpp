@@ -109,15 +109,15 @@ short textExtract(DocumentRecord& doc, const std::string& converterFolder,
       break;
   }
 
-  // Three separate arguments and no shell: no path can change what runs. The result
-  // rests on the output file alone (a converter that failed or is missing leaves none);
-  // the exit status only tells a caller who asks why.
+  // Three separate arguments and no shell: no path can change what runs.
   std::string program = converterFolder + platform::programFileName(row->converter);
   int status = platform::runAndWait(program, {program, doc.path, scratchOutput});
   if (converterRun != nullptr) {
     *converterRun = ConverterRun{true, program, status};
   }
-  short result = readHtmlSentences(doc, scratchOutput, row->variant);
+  // A converter that failed, crashed or was killed may have left half a file: its
+  // output is not the document's text.
+  short result = status == 0 ? readHtmlSentences(doc, scratchOutput, row->variant) : 0;
   platform::deleteFile(scratchOutput);
   return result;
 }

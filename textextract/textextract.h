@@ -32,6 +32,8 @@ struct ConverterRun {
 //   ("tescvpdf", "tescvwrd", "tescvbin" with the platform's program suffix). A converter
 //   is started with three separate arguments (its own path, doc.path, scratchOutput),
 //   never through a shell, and waited for without a time limit.
+// - A converter's output is read only when it exits with status 0; whatever a failed
+//   converter left is not the document's text.
 // - converterRun, when given, is filled in when a converter is started; otherwise it is
 //   left as it was.
 // Returns 1 when the file (or the converter's output) was read, 0 when the path has no
