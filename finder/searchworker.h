@@ -42,10 +42,11 @@ std::string scratchFilePath(const std::string& tempFolder);
 // Runs one search: initContexts, openContext, setContextIndex and loadSlotLists for
 // the index base, findSimilar into context 2 writing RankOutput.xml, releaseContexts,
 // then reads the result file back. A document read through a converter gets a new
-// scratch file, so searches of several processes or threads never share one. The result file is shared by every search of this
-// install, so writing and reading it back happen under a lock file beside it: the hits
-// are always this search's. The engine is process-wide; calls of one process are
-// serialized here. Sets the search-idle flag to 1 at the end.
+// scratch file, so searches of several processes or threads never share one. The
+// result file is shared by every search of this install, so writing and reading it
+// back happen under a lock file beside it: the hits are always this search's. The
+// engine is process-wide; calls of one process are serialized here. Sets the
+// search-idle flag to 1 at the end.
 SearchOutcome runSearchWorker(const SearchJob& job);
 
 }  // namespace tessaly
