@@ -3,16 +3,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/terminaltext.h"
 #include "engine/records.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/scratchfile.h"
 #include "platform/settings.h"
+#include "textextract/extractionfailure.h"
 #include "textextract/textextract.h"
 
 namespace tessaly::cli {
@@ -51,32 +53,24 @@ std::string converterFolder() {
   return self->substr(0, end);
 }
 
-// A scratch file name of its own, so that concurrent runs never share one.
-std::string scratchFileName() {
-  std::random_device random;
-  char name[64];
-  std::snprintf(name, sizeof name, "extract-%08x%08x.html", random(), random());
-  return name;
-}
-
-// ROOT/tmp/<unique name> when an install root is known, else the system temp folder.
-std::string scratchPath() {
+// The pattern of this run's scratch file: ROOT/tmp/extract.html when an install root is
+// known, else in the system's temp folder. ScratchFile makes the name unique.
+std::string scratchPattern() {
   std::string separator(1, platform::pathSeparator());
   if (std::optional<std::string> root = platform::installRoot(platform::kKeyPreview)) {
     std::string folder = *root + separator + "tmp";
     if (platform::createDirectory(folder)) {
-      return folder + separator + scratchFileName();
+      return folder + separator + "extract.html";
     }
   }
   std::error_code error;
   std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-  return (error ? std::filesystem::path(".") : temp).string() + separator + scratchFileName();
+  return (error ? std::filesystem::path(".") : temp).string() + separator + "extract.html";
 }
 
-int fail(const char* format, const std::string& file) {
-  std::fprintf(stderr, "tessaly extract: ");
-  std::fprintf(stderr, format, file.c_str());
-  std::fprintf(stderr, "\n");
+// "tessaly extract: <file>: <what>" on standard error; exit code 1.
+int fail(const std::string& file, const std::string& what) {
+  std::fprintf(stderr, "tessaly extract: %s: %s\n", file.c_str(), what.c_str());
   return 1;
 }
 
@@ -113,40 +107,50 @@ int runExtract(const std::vector<std::string>& arguments) {
 
   ExtensionTable table = options.finder ? ExtensionTable::Finder : ExtensionTable::Summarizer;
   if (!platform::pathExists(options.file)) {
-    return fail("%s: no such file", options.file);
+    return fail(options.file, "no such file");
   }
   if (platform::isDirectory(options.file)) {
-    return fail("%s: is a folder, not a document", options.file);
+    return fail(options.file, "is a folder, not a document");
   }
   if (!isRecognisedExtension(options.file, table)) {
-    return fail(options.finder
-                    ? "%s: unrecognised extension (known: .htm .html .xml .txt .c .cpp .h "
+    return fail(options.file,
+                options.finder
+                    ? "unrecognised extension (known: .htm .html .xml .txt .c .cpp .h "
                       ".hpp .pdf .doc .xls .ppt)"
-                    : "%s: unrecognised extension (known: .htm .html .xml .txt .pdf .doc; "
-                      "--finder adds .c .cpp .h .hpp .xls .ppt)",
-                options.file);
+                    : "unrecognised extension (known: .htm .html .xml .txt .pdf .doc; "
+                      "--finder adds .c .cpp .h .hpp .xls .ppt)");
   }
 
+  // A scratch file of this run alone, removed on every way out of this function.
+  std::optional<platform::ScratchFile> scratch;
+  if (usesConverter(options.file, table)) {
+    std::string pattern = scratchPattern();
+    std::string reason;
+    scratch = platform::ScratchFile::create(pattern, reason);
+    if (!scratch) {
+      return fail(options.file, "no scratch file for the converter beside " + pattern + ": " +
+                                    reason);
+    }
+  }
   DocumentRecord doc(options.file);
-  if (textExtract(doc, converterFolder(), scratchPath(), table) == 0) {
-    return fail("%s: could not be read (for .pdf, .doc, .xls and .ppt: is the converter "
-                "program beside tessaly?)",
-                options.file);
+  ConverterRun converter;
+  const short result =
+      textExtract(doc, converterFolder(), scratch ? scratch->path() : std::string(), table,
+                  &converter);
+  if (result == 0) {
+    return fail(options.file, extractionFailure(doc, result, converter, table));
   }
   if (options.title) {
     if (doc.title) {
-      const std::string title = textForOutput(*doc.title);
-      std::fwrite(title.data(), 1, title.size(), stdout);
-      std::fputc('\n', stdout);
+      writeOutput(textForOutput(*doc.title));
+      writeOutput("\n");
     }
   } else {
     for (const SentenceRecord* s = doc.firstSentence.get(); s; s = s->next.get()) {
-      const std::string text = textForOutput(s->text);
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fputc('\n', stdout);
+      if (!writeOutput(textForOutput(s->text)) || !writeOutput("\n")) break;
     }
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return 0;
 }
 
 const CommandRegistration kExtract{

@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/finder_options.h"
+#include "cli/output.h"
 #include "cli/terminaltext.h"
 #include "finder/catalogue.h"
 #include "finder/folderwalk.h"
@@ -139,6 +140,12 @@ int runFind(const std::vector<std::string>& arguments) {
                  db.link.c_str());
   }
   SearchOutcome outcome = runSearchWorker(job);
+  // No text, no comparison: an empty list would pass for "nothing similar".
+  if (!outcome.queryProblem.empty()) {
+    std::fprintf(stderr, "tessaly find: %s: %s\n", options.positional[0].c_str(),
+                 outcome.queryProblem.c_str());
+    return 1;
+  }
   if (!outcome.resultRead) {
     std::fprintf(stderr, "tessaly find: the search could not write %s\n",
                  resultFilePath(paths->tempFolder).c_str());
@@ -146,8 +153,10 @@ int runFind(const std::vector<std::string>& arguments) {
   }
   // Summaries are ISO-8859-1 text; paths are printed as the file system holds them.
   for (const RankEntry& hit : outcome.hits) {
-    std::printf("%s\t%s\t%s\n", hit.vote.c_str(), hit.link.c_str(),
-                textForOutput(hit.content).c_str());
+    if (!printOutput("%s\t%s\t%s\n", hit.vote.c_str(), hit.link.c_str(),
+                     textForOutput(hit.content).c_str())) {
+      break;  // the failure is reported when the command ends
+    }
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/finder_options.h"
+#include "cli/output.h"
 #include "finder/catalogue.h"
 
 namespace tessaly::cli {
@@ -42,7 +43,10 @@ int runList(const std::vector<std::string>& arguments) {
     return 0;
   }
   for (const DbRecord& record : catalogue) {
-    std::printf("%s\t%s\t%s\n", record.name.c_str(), record.link.c_str(), record.date.c_str());
+    if (!printOutput("%s\t%s\t%s\n", record.name.c_str(), record.link.c_str(),
+                     record.date.c_str())) {
+      break;  // the failure is reported when the command ends
+    }
   }
   return 0;
 }

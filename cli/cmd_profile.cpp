@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/terminaltext.h"
 #include "engine/profile.h"
 #include "tools/profilebuilder.h"
@@ -143,15 +144,19 @@ int runShow(const std::vector<std::string>& arguments) {
     sum += w;
     nonZero += w != 0 ? 1 : 0;
   }
-  std::printf("file:       %s\n", path.c_str());
-  std::printf("version:    %d\n", profile.version);
-  std::printf("dimension:  %d\n", profile.dimension);
-  std::printf("weight sum: %lld\n", static_cast<long long>(sum));
-  std::printf("non-zero:   %d\n", nonZero);
-  std::printf("largest pairs:\n");
+  // A failed write is reported when the command ends; the rest is not tried.
+  if (!printOutput("file:       %s\n", path.c_str()) ||
+      !printOutput("version:    %d\n", profile.version) ||
+      !printOutput("dimension:  %d\n", profile.dimension) ||
+      !printOutput("weight sum: %lld\n", static_cast<long long>(sum)) ||
+      !printOutput("non-zero:   %d\n", nonZero) || !printOutput("largest pairs:\n")) {
+    return 0;
+  }
   for (const SlotWeight& entry : largestWeights(profile.weights, static_cast<std::size_t>(top))) {
-    std::printf("  %s %8d  (slot %d)\n", textForOutput(slotPairName(entry.slot)).c_str(),
-                entry.weight, entry.slot);
+    if (!printOutput("  %s %8d  (slot %d)\n", textForOutput(slotPairName(entry.slot)).c_str(),
+                     entry.weight, entry.slot)) {
+      break;
+    }
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/output.h"
 
 namespace tessaly::cli {
 
@@ -36,11 +37,13 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     printOverview(stdout);
-    return 0;
+    return tessaly::cli::finishOutput("help", 0);
   }
   for (const auto& command : tessaly::cli::commandRegistry()) {
     if (command.name == name) {
-      return command.run(std::vector<std::string>(argv + 2, argv + argc));
+      // Whatever the command printed must have reached standard output.
+      const int exitCode = command.run(std::vector<std::string>(argv + 2, argv + argc));
+      return tessaly::cli::finishOutput(command.name.c_str(), exitCode);
     }
   }
   std::fprintf(stderr, "tessaly: unknown command '%s'\n\n", name.c_str());

@@ -18,6 +18,7 @@
 #include "engine/searchwalk.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "textextract/extractionfailure.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {
@@ -75,14 +76,23 @@ std::string searchProgramFolder(const SearchState& s) {
 
 // The search in a context whose referencePath is set: query vector, candidate walk,
 // scores and ranking.
-void runSearch(SearchState& s, SearchContext& context) {
+void runSearch(SearchState& s, SearchContext& context, std::string* queryProblem) {
   context.query = std::make_unique<DocumentRecord>(context.referencePath);
   DocumentRecord& query = *context.query;
-  if (textExtract(query, context.programFolder, context.converterOutput,
-                  ExtensionTable::Finder) == 0) {
+  ConverterRun converter;
+  const short extracted = textExtract(query, context.programFolder, context.converterOutput,
+                                      ExtensionTable::Finder, &converter);
+  if (queryProblem != nullptr) {
+    *queryProblem = extractionFailure(query, extracted, converter, ExtensionTable::Finder);
+  } else if (extracted == 0 && converter.used) {
+    // The file was there; its converter gave no text, and says why.
+    std::fprintf(stderr, "Error %s: %s\n", context.referencePath.c_str(),
+                 extractionFailure(query, extracted, converter, ExtensionTable::Finder).c_str());
+  } else if (extracted == 0) {
     std::fprintf(stderr, "Error could not open file %s for read\n",
                  context.referencePath.c_str());
-  } else {
+  }
+  if (extracted != 0) {
     countBigrams(query);
     normalizeVectors(query);
     // No language choice for the query: the index was reduced by the primary profile.
@@ -148,9 +158,10 @@ int loadSlotLists(int context, const std::string& indexBase) {
 
 int findSimilar(int sourceContext, int targetContext, const std::string& referencePath,
                 const std::string& resultPath, const std::string& converterOutput,
-                int minVote) {
+                int minVote, std::string* queryProblem) {
   SearchState& s = state();
   std::lock_guard<std::mutex> guard(s.lock);
+  if (queryProblem != nullptr) queryProblem->clear();
   s.minVote = minVote;
   if (!validContext(targetContext)) return 0;
 
@@ -167,7 +178,7 @@ int findSimilar(int sourceContext, int targetContext, const std::string& referen
     copy->referencePath = referencePath;
     s.contexts[targetContext + 1] = std::move(copy);
     context = s.contexts[targetContext + 1].get();
-    if (!referencePath.empty()) runSearch(s, *context);
+    if (!referencePath.empty()) runSearch(s, *context, queryProblem);
   } else {
     // No source: write the current context as it stands. A released table has no
     // current context left, which counts as never opened.

@@ -30,11 +30,17 @@ int loadSlotLists(int context, const std::string& indexBase);
 // context is empty nothing is searched and the current context's results are written.
 // sourceContext == targetContext searches in place: the context is replaced by a fresh
 // copy of itself before the search.
+// A reference document that gives no text leaves the query vector all zero (no hits).
+// Without queryProblem its cause goes to standard error: "Error could not open file %s
+// for read" when it could not be read, "Error %s: <cause>" when its converter failed.
+// With queryProblem, nothing is printed: it receives the cause, one line without the
+// path ("it is encrypted; tescvpdf cannot read it"), or stays empty when the document
+// gave text or no search ran.
 // 1, or 0 when targetContext is outside 0..510, no context is open (never opened, or
 // released since), or the result file cannot be created or written in full.
 int findSimilar(int sourceContext, int targetContext, const std::string& referencePath,
                 const std::string& resultPath, const std::string& converterOutput,
-                int minVote);
+                int minVote, std::string* queryProblem = nullptr);
 // Frees every context and the slot lists. 1, or 0 for a bad number or an empty context.
 int releaseContexts(int context);
 

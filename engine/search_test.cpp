@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/buildindex.h"
 #include "engine/index_test_support.h"
+#include "platform/process.h"
 
 namespace tessaly {
 namespace {
@@ -117,6 +119,32 @@ TEST_F(SearchTest, UnreadableReferenceIsReportedAndGivesAnEmptyList) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Error could not open file " + missing + " for read\n");
   EXPECT_EQ(readBytes(result_), kEmptyList);
+}
+
+TEST_F(SearchTest, AReferenceItsConverterRefusesIsReportedWithTheCause) {
+  // A stand-in PDF converter that refuses every document, as tescvpdf a damaged one.
+  const std::string converter = scratch_.folder() + platform::programFileName("tescvpdf");
+  std::ofstream(converter) << "#!/bin/sh\nexit 2\n";
+  std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+  const std::string damaged = scratch_.write("damaged.pdf", "%PDF-1.4");
+  const std::string cause =
+      "tescvpdf could not convert it: it is damaged, not of its format, or holds no text";
+
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(search(damaged, 0), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error " + damaged + ": " + cause + "\n");
+  EXPECT_EQ(readBytes(result_), kEmptyList);
+
+  // A caller that asks for the cause gets it instead of the message.
+  std::string problem = "left from before";
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(openContext(1, base_), 1);
+  ASSERT_EQ(findSimilar(1, 2, damaged, result_, scratch_.file("test.html"), 0, &problem), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(problem, cause);
+  ASSERT_EQ(findSimilar(1, 2, a_, result_, scratch_.file("test.html"), 0, &problem), 1);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(releaseContexts(1), 1);
 }
 
 TEST_F(SearchTest, MissingIndexGivesAnEmptyList) {

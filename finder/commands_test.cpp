@@ -443,5 +443,48 @@ TEST_F(CommandsTest, KilledBuildsLeaveACatalogueThatReadsBackWhole) {
   EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), kEntries + 1);
 }
 
+TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  const fs::path programs = root_.path() / "root" / "DeskLore";
+  fs::copy_file(TESCVPDF_PROGRAM, programs / platform::programFileName("tescvpdf"));
+  const fs::path testdata = fs::path(TESSALY_SOURCE_DIR) / "converters" / "testdata";
+  const fs::path queries = root_.path() / "queries";
+  fs::create_directories(queries);
+  // The first half of a real PDF: a damaged file.
+  const std::string whole = readFile(testdata / "english.pdf");
+  writeFile(queries / "damaged.pdf", whole.substr(0, whole.size() / 2));
+  fs::copy_file(testdata / "encrypted.pdf", queries / "encrypted.pdf");
+  fs::copy_file(testdata / "english.pdf", queries / "english.pdf");
+  writeFile(queries / "notes.rtf", "{\\rtf1 Some notes.}");
+  struct Case {
+    const char* document;
+    int status;
+    std::string cause;  // empty: the search ran
+  };
+  const Case cases[] = {
+      {"damaged.pdf", 1,
+       "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
+      {"encrypted.pdf", 1, "it is encrypted; tescvpdf cannot read it"},
+      {"notes.rtf", 1, "its type is not one that text extraction reads"},
+      {"english.pdf", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string document = (queries / c.document).string();
+    ProgramRun find = tessaly({"find", document, "--threshold", "0", rootOption()});
+    EXPECT_EQ(find.status, c.status) << c.document << ": " << find.err;
+    EXPECT_EQ(find.err.find("Error could not open file"), std::string::npos) << find.err;
+    if (!c.cause.empty()) {
+      EXPECT_NE(find.err.find("tessaly find: " + document + ": " + c.cause + "\n"),
+                std::string::npos)
+          << find.err;
+      EXPECT_EQ(find.out, "") << c.document;
+    }
+  }
+  // Every search's scratch file is gone.
+  for (const auto& entry : fs::directory_iterator(root_.path() / "root" / "tmp")) {
+    EXPECT_NE(entry.path().filename().string().rfind("test", 0), 0u) << entry.path();
+  }
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -8,6 +8,8 @@
 #include "finder/folderwalk.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/scratchfile.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
@@ -37,7 +39,17 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
   const std::string indexBase = searchIndexBase(job);
   const std::string resultPath = resultFilePath(job.tempFolder);
   platform::createDirectory(job.tempFolder);
-  {
+  // Removed when the search is over, also when it fails.
+  std::optional<platform::ScratchFile> scratch;
+  if (usesConverter(job.documentPath, ExtensionTable::Finder)) {
+    std::string reason;
+    scratch = platform::ScratchFile::create(scratchFilePath(job.tempFolder), reason);
+    if (!scratch) {
+      outcome.queryProblem =
+          "no scratch file for its converter in " + job.tempFolder + ": " + reason;
+    }
+  }
+  if (outcome.queryProblem.empty()) {
     std::optional<platform::FileLock> resultLock =
         platform::FileLock::acquire(resultPath + ".lock");
     std::lock_guard<std::mutex> engineLock(engineSearchMutex());
@@ -47,7 +59,8 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
     setContextIndex(1, indexBase);
     loadSlotLists(1, indexBase);
     int written = findSimilar(1, 2, job.documentPath, resultPath,
-                              scratchFilePath(job.tempFolder), job.minVote);
+                              scratch ? scratch->path() : std::string(), job.minVote,
+                              &outcome.queryProblem);
     releaseContexts(1);
     if (written == 1 && resultLock) {
       outcome.hits = readResultFile(resultPath, job.tempFolder);

@@ -16,7 +16,7 @@ struct SearchJob {
   std::string documentPath;   // the document to compare
   std::string searchFolder;   // F, the folder of the selected DB
   std::string dbName;         // N; the index base is F/N/N
-  std::string tempFolder;     // RankOutput.xml and test.html are written here
+  std::string tempFolder;     // RankOutput.xml and the converter's scratch file go here
   std::string programFolder;  // "tessaly.de" and the converters, with trailing separator
   int minVote = 60;           // hits below this vote (0..100) are left out
   // The window's search-idle flag, set to 1 when the search is over; may be null.
@@ -26,19 +26,27 @@ struct SearchJob {
 struct SearchOutcome {
   bool resultRead = false;     // the result file was written and read back
   std::vector<RankEntry> hits; // best first, as the engine ranked them
+  // Why the document gave no text to compare (one line without its path: "it is
+  // encrypted; tescvpdf cannot read it"); empty when it gave text. The hits are then
+  // empty: they say nothing about the DB.
+  std::string queryProblem;
 };
 
-// F/N/N, T/RankOutput.xml and T/test.html of a job.
+// F/N/N, T/RankOutput.xml, and T/test.html: the pattern of the scratch files that the
+// converter of a search's document writes (each search gets one of its own,
+// T/test-<unique part>.html, removed when the search ends).
 std::string searchIndexBase(const SearchJob& job);
 std::string resultFilePath(const std::string& tempFolder);
 std::string scratchFilePath(const std::string& tempFolder);
 
 // Runs one search: initContexts, openContext, setContextIndex and loadSlotLists for
 // the index base, findSimilar into context 2 writing RankOutput.xml, releaseContexts,
-// then reads the result file back. The result file is shared by every search of this
-// install, so writing and reading it back happen under a lock file beside it: the hits
-// are always this search's. The engine is process-wide; calls of one process are
-// serialized here. Sets the search-idle flag to 1 at the end.
+// then reads the result file back. A document read through a converter gets a new
+// scratch file, so searches of several processes or threads never share one. The
+// result file is shared by every search of this install, so writing and reading it
+// back happen under a lock file beside it: the hits are always this search's. The
+// engine is process-wide; calls of one process are serialized here. Sets the
+// search-idle flag to 1 at the end.
 SearchOutcome runSearchWorker(const SearchJob& job);
 
 }  // namespace tessaly

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 
 #include "finder/catalogueedit.h"
 #include "finder/indexworker.h"
@@ -11,6 +13,7 @@
 #include "finder/testsupport.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace tessaly {
 namespace {
@@ -133,6 +136,66 @@ TEST_F(WorkersTest, IndexedDocumentIsFoundFirstWithVoteHundred) {
   EXPECT_EQ(reread[0].link, document.string());
   for (const RankEntry& hit : found.hits) {
     EXPECT_GE(std::stoi(hit.vote), 60);
+  }
+}
+
+TEST_F(WorkersTest, SearchNamesWhyTheDocumentGaveNoTextAndKeepsNoScratchFile) {
+  FinderState state = startIndexMode();
+  RecordingObserver observer;
+  ASSERT_EQ(build(state, observer, "02.01.2026 11:00:00").status, IndexStatus::kBuilt);
+  // A stand-in PDF converter: logs its output path; "broken" documents make it fail
+  // after half a file, "locked" ones are encrypted, others convert to their own text.
+  const fs::path converter = root_.path() / "DeskLore" / platform::programFileName("tescvpdf");
+  writeFile(converter,
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/../outputs.log\"\n"
+            "case \"$1\" in\n"
+            "  *broken*) printf '<p>Half a sent' > \"$2\"; exit 2;;\n"
+            "  *locked*) exit 3;;\n"
+            "esac\n"
+            "printf '<p>%s</p>' \"$(cat \"$1\")\" > \"$2\"\n");
+  fs::permissions(converter, fs::perms::owner_all);
+  const fs::path sample = *std::find_if(
+      fs::directory_iterator(docs_ / "en"), fs::directory_iterator(),
+      [](const fs::directory_entry& e) { return e.path().extension() == ".txt"; });
+  const fs::path queries = root_.path() / "queries";
+  fs::create_directories(queries);
+  fs::copy_file(sample, queries / "converted.pdf");
+  writeFile(queries / "broken.pdf", "%PDF-1.4 damaged");
+  writeFile(queries / "locked.pdf", "%PDF-1.4 encrypted");
+  writeFile(queries / "blank.txt", "");
+  struct Case {
+    const char* document;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"converted.pdf", ""},
+      {"broken.pdf",
+       "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
+      {"locked.pdf", "it is encrypted; tescvpdf cannot read it"},
+      {"blank.txt", "it holds no text"},
+      {"missing.txt", "it cannot be opened for reading"},
+  };
+  for (const Case& c : cases) {
+    SearchOutcome outcome = search(queries / c.document, 0);
+    EXPECT_EQ(outcome.queryProblem, c.problem) << c.document;
+    EXPECT_EQ(outcome.hits.empty(), !c.problem.empty()) << c.document;
+  }
+  fs::remove(converter);
+  EXPECT_EQ(search(queries / "converted.pdf", 0).queryProblem,
+            "the converter program " + converter.string() + " could not be started");
+
+  // Each converted search wrote a scratch file of its own in the temp folder.
+  std::istringstream log(readFile(root_.path() / "outputs.log"));
+  std::set<std::string> outputs;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_EQ(fs::path(line).parent_path(), fs::path(paths_.tempFolder)) << line;
+    EXPECT_EQ(fs::path(line).filename().string().rfind("test-", 0), 0u) << line;
+    outputs.insert(line);
+  }
+  EXPECT_EQ(outputs.size(), 3u) << "two searches shared a scratch file";
+  for (const auto& entry : fs::directory_iterator(paths_.tempFolder)) {
+    EXPECT_NE(entry.path().filename().string().rfind("test", 0), 0u) << entry.path();
   }
 }
 

@@ -2,30 +2,33 @@
 // limit before the summarizer, the summarizer even for an empty document).
 #include "shellext/infotip.h"
 
-#include <mutex>
-
 #include "platform/files.h"
+#include "platform/scratchfile.h"
 #include "summarizer/summarize.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
 
-// Every tooltip of the process shares one scratch file: one summary at a time.
-std::mutex& summarizerLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 std::string summaryOf(const std::string& documentPath, const std::string& installRoot) {
   const char separator = platform::pathSeparator();
   std::string programFolder = installRoot + separator + "DeskLore" + separator;
-  std::string scratch = installRoot + separator + "tmp" + separator + "tescnv.html";
+  // Each tooltip's converter writes a scratch file of its own, removed when the summary
+  // is done, so tooltips of several folder windows can be built at the same time. When
+  // none can be created the converter gets no output path and the summarizer's message
+  // stands in the tooltip.
+  std::optional<platform::ScratchFile> scratch;
+  if (usesConverter(documentPath, ExtensionTable::Summarizer)) {
+    std::string ignoredReason;
+    scratch = platform::ScratchFile::create(
+        installRoot + separator + "tmp" + separator + "tescnv.html", ignoredReason);
+  }
   char summary[kInfoTipSummarySize] = {};
-  std::lock_guard<std::mutex> guard(summarizerLock());
   // The result code is not needed: a failure leaves its message in the buffer.
-  summarizeDocument(programFolder, documentPath, scratch, std::string(), summary,
-                    kInfoTipSummarySize, /*percentMode=*/0, /*value=*/2, /*similarity=*/0,
-                    /*documentSimilarity=*/0, /*documentOrder=*/1, /*quiet=*/1);
+  summarizeDocument(programFolder, documentPath, scratch ? scratch->path() : std::string(),
+                    std::string(), summary, kInfoTipSummarySize, /*percentMode=*/0,
+                    /*value=*/2, /*similarity=*/0, /*documentSimilarity=*/0,
+                    /*documentOrder=*/1, /*quiet=*/1);
   return summary;
 }
 

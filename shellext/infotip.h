@@ -35,9 +35,10 @@ std::optional<OpenedDocument> openDocumentPlainly(const std::string& documentPat
 // "Tessaly-Summary:" alone for an empty document, else the heading, "\n" and either the
 // size text (length >= kInfoTipSizeLimit) or what summarizeDocument leaves in its
 // buffer (two sentences in document order, quiet; or its message). installRoot may be
-// empty (no registry value): the program folder is then "<sep>DeskLore<sep>". The
-// summarizer runs under a process-wide lock, since every call shares the scratch file
-// <root><sep>tmp<sep>tescnv.html. Safe for concurrent use.
+// empty (no registry value): the program folder is then "<sep>DeskLore<sep>". A
+// document read through a converter gets a scratch file of its own in <root><sep>tmp,
+// named tescnv-<unique part>.html and removed before the call returns. Safe for
+// concurrent use; calls run side by side.
 std::optional<std::string> BuildInfoTip(const std::string& documentPath,
                                         const std::string& installRoot,
                                         const DocumentOpener& openDocument = openDocumentPlainly);

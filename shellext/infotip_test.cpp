@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
+
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +117,51 @@ TEST_F(InfoTipTest, ConcurrentTipsEqualTheSequentialOne) {
   }
   for (std::thread& thread : threads) thread.join();
   for (const auto& result : results) EXPECT_EQ(result, expected);
+}
+
+TEST_F(InfoTipTest, EveryConversionWritesAScratchFileOfItsOwnAndLeavesNoneBehind) {
+  // A stand-in PDF converter: logs its output path, fails on "broken" documents after
+  // writing half a file, and otherwise writes the document's text as one paragraph.
+  fs::create_directories(folder_ / "DeskLore");
+  const fs::path converter = folder_ / "DeskLore" / platform::programFileName("tescvpdf");
+  std::ofstream(converter) << "#!/bin/sh\n"
+                              "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/../outputs.log\"\n"
+                              "case \"$1\" in *broken*) printf '<p>half' > \"$2\"; exit 2;; esac\n"
+                              "printf '<p>%s</p>' \"$(cat \"$1\")\" > \"$2\"\n";
+  fs::permissions(converter, fs::perms::owner_all);
+  const std::vector<std::pair<std::string, std::string>> documents = {
+      {write("apples.pdf", "Apples grow on the old trees behind the school."),
+       "Apples grow on the old trees behind the school."},
+      {write("rivers.pdf", "Rivers carry the melting snow down to the sea."),
+       "Rivers carry the melting snow down to the sea."},
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::optional<std::string>> tips(8);
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    threads.emplace_back([&, i] {
+      tips[i] = BuildInfoTip(documents[i % 2].first, folder_.string());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    EXPECT_EQ(tips[i], "Tessaly-Summary:\n" + documents[i % 2].second) << i;
+  }
+  std::optional<std::string> broken = BuildInfoTip(write("broken.pdf", "%PDF"), folder_.string());
+  EXPECT_EQ(broken, "Tessaly-Summary:\nZusammenfassung konnte nicht erstellt werden");
+
+  std::ifstream log(folder_ / "outputs.log");
+  std::set<std::string> outputs;
+  int conversions = 0;
+  for (std::string line; std::getline(log, line); ++conversions) {
+    outputs.insert(line);
+    const fs::path output(line);
+    EXPECT_EQ(output.parent_path(), folder_ / "tmp") << line;
+    EXPECT_EQ(output.filename().string().rfind("tescnv-", 0), 0u) << line;
+    EXPECT_EQ(output.extension(), ".html") << line;
+  }
+  EXPECT_EQ(conversions, 9);
+  EXPECT_EQ(outputs.size(), 9u) << "two conversions shared a scratch file";
+  EXPECT_TRUE(fs::is_empty(folder_ / "tmp"));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The summarizer program's main logic, kept apart from main() so tests can run it.
 #include "summarizer/preview.h"
 
+#include <optional>
 #include <vector>
 
+#include "platform/scratchfile.h"
 #include "summarizer/summarize.h"
 #include "textextract/latin1.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 
@@ -13,13 +16,32 @@ int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& co
   SummaryOptions options;
   if (!parseSummaryOptions(arguments, options, console, lookupInstallRoot)) return -1;
 
+  // The converter writes into a scratch file of this run alone (options.scratchOutput is
+  // only its pattern), so two summaries at once never read each other's text; it is
+  // removed however the run ends. Without an install root there is no pattern, and a
+  // document that needs a converter cannot be summarized, as summarizeDocument says.
+  std::optional<platform::ScratchFile> scratch;
+  if (!options.scratchOutput.empty() &&
+      (usesConverter(options.documentPath, ExtensionTable::Summarizer) ||
+       usesConverter(options.referencePath, ExtensionTable::Summarizer))) {
+    std::string reason;
+    scratch = platform::ScratchFile::create(options.scratchOutput, reason);
+    if (!scratch) {
+      console.standardError += "Tessaly-Preview: no scratch file for the converter beside " +
+                               options.scratchOutput + ": " + reason + "\n";
+      return 1;
+    }
+  }
+
   std::vector<char> summary(kProgramSummarySize, '\0');
   const bool byPercent = options.percent > 0;
-  const int result = summarizeDocument(options.programPath, options.documentPath, options.scratchOutput,
-                    options.referencePath, summary.data(), kProgramSummarySize,
-                    byPercent ? 1 : 0, byPercent ? options.percent : options.sentences,
-                    options.similarity, options.documentSimilarity, options.documentOrder,
-                    options.quiet);
+  const int result = summarizeDocument(options.programPath, options.documentPath,
+                                       scratch ? scratch->path() : std::string(),
+                                       options.referencePath, summary.data(),
+                                       kProgramSummarySize, byPercent ? 1 : 0,
+                                       byPercent ? options.percent : options.sentences,
+                                       options.similarity, options.documentSimilarity,
+                                       options.documentOrder, options.quiet);
   console.standardOutput += "Tessaly Summary:\n\n";
   console.standardOutput +=
       result == 0 && console.summaryAsUtf8 ? latin1ToUtf8(summary.data()) : summary.data();

@@ -13,8 +13,11 @@ inline constexpr int kProgramSummarySize = 64000;
 
 // Runs the summarizer program on arguments (argument 0 is the program's own path) and
 // collects what it prints: the heading "Tessaly Summary:", an empty line, then the
-// summary or summarizeDocument's message and a line end. Returns the exit code: 0 after
-// a summary or a summary error, -1 when the arguments are missing or illegal.
+// summary or summarizeDocument's message and a line end. A document (or reference)
+// read through a converter gets a scratch file of its own, named after
+// options.scratchOutput and removed before the function returns. Returns the exit
+// code: 0 after a summary or a summary error, -1 when the arguments are missing or
+// illegal, 1 when no scratch file could be created (the cause on standard error).
 int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& console,
                       const InstallRootLookup& lookupInstallRoot);
 

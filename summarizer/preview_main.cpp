@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/terminal.h"
+#include "summarizer/consoleoutput.h"
 #include "summarizer/preview.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,5 @@ int main(int argc, char** argv) {
   tessaly::ConsoleText console;
   console.summaryAsUtf8 = tessaly::platform::localeUsesUtf8();
   const int exitCode = tessaly::runSummaryProgram(arguments, console, tessaly::platform::installRoot);
-  std::fwrite(console.standardError.data(), 1, console.standardError.size(), stderr);
-  std::fwrite(console.standardOutput.data(), 1, console.standardOutput.size(), stdout);
-  return exitCode;
+  return tessaly::printConsoleText(console, exitCode, stdout, stderr);
 }

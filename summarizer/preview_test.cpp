@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/capture.h"
 #include "platform/scratchfolder.h"
@@ -197,10 +200,139 @@ TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
             "Tessaly Summary:\n\n"
             "The annual report shows that the library lent more books than ever.\n\n"
             "Most visitors came on rainy weekend afternoons.\n");
-  // The program finds its root through its own resolved path.
-  const std::string scratch = fs::canonical(root.path()).string() + "/tmp/tescv.html";
-  EXPECT_EQ(readFile(root.path() / "converter-arguments.txt"), pdf + "\n" + scratch + "\n");
-  EXPECT_FALSE(fs::exists(scratch));
+  // The program finds its root through its own resolved path; the converter wrote a
+  // scratch file of this run in its tmp folder, which is gone again.
+  const std::string tmp = fs::canonical(root.path()).string() + "/tmp/";
+  const std::string arguments = readFile(root.path() / "converter-arguments.txt");
+  ASSERT_EQ(arguments.rfind(pdf + "\n" + tmp + "tescv-", 0), 0u) << arguments;
+  EXPECT_EQ(arguments.substr(arguments.size() - 6), ".html\n") << arguments;
+  EXPECT_TRUE(fs::is_empty(root.path() / "tmp"));
+}
+
+// An install root under a scratch folder with Tessaly-Preview in its DeskLore folder.
+fs::path installProgram(const testing::ScratchFolder& root) {
+  fs::create_directories(root.path() / "DeskLore");
+  fs::create_directories(root.path() / "tmp");
+  const fs::path program = root.path() / "DeskLore" / "Tessaly-Preview";
+  fs::copy_file(kProgram, program);
+  return program;
+}
+
+TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemovedAfterwards) {
+  testing::ScratchFolder root("scratchfiles");
+  const fs::path program = installProgram(root);
+  // A stand-in converter: logs its output path, fails after half a file on documents
+  // named "broken", crashes on those named "crash", else writes the document's text.
+  root.write("DeskLore/tescvpdf",
+             "#!/bin/sh\n"
+             "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/../outputs.log\"\n"
+             "case \"$1\" in\n"
+             "  *broken*) printf '<p>Half a sent' > \"$2\"; exit 2;;\n"
+             "  *crash*) printf '<p>Half a sent' > \"$2\"; kill -9 $$;;\n"
+             "esac\n"
+             "printf '<p>%s</p>' \"$(cat \"$1\")\" > \"$2\"\n");
+  fs::permissions(root.path() / "DeskLore/tescvpdf", fs::perms::owner_all);
+  struct Case {
+    std::string document;
+    std::string text;      // its content, which the stand-in converter passes on
+    std::string summary;   // what the program prints under the heading
+  };
+  const Case cases[] = {
+      {"first.pdf", "The first report counts the birds of the lake.",
+       "The first report counts the birds of the lake."},
+      {"second.pdf", "The second report counts the fish of the river.",
+       "The second report counts the fish of the river."},
+      {"broken.pdf", "%PDF", "Zusammenfassung konnte nicht erstellt werden"},
+      {"crash.pdf", "%PDF", "Zusammenfassung konnte nicht erstellt werden"},
+  };
+  for (const Case& c : cases) {
+    const std::string document = root.write(c.document, c.text);
+    const auto run = platform::runAndCapture(
+        program.string(), {program.string(), document, "-o", "-q"}, {"TESSALY_ROOT="});
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->status, 0) << c.document;
+    EXPECT_EQ(run->standardOutput, "Tessaly Summary:\n\n" + c.summary + "\n") << c.document;
+    EXPECT_TRUE(fs::is_empty(root.path() / "tmp")) << c.document;
+  }
+  std::ifstream log(root.path() / "outputs.log");
+  std::set<std::string> outputs;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_EQ(fs::path(line).parent_path(), fs::canonical(root.path() / "tmp")) << line;
+    outputs.insert(line);
+  }
+  EXPECT_EQ(outputs.size(), std::size(cases)) << "two runs shared a scratch file";
+}
+
+TEST(SummaryProgramEndToEnd, TwoRunsAtOnceOnWordDocumentsEachPrintTheirOwnSummary) {
+  testing::ScratchFolder root("concurrent");
+  const fs::path program = installProgram(root);
+  fs::copy_file(TESCVWRD_PROGRAM, root.path() / "DeskLore" / "tescvwrd");
+  const std::string testdata = std::string(TESSALY_SOURCE_DIR) + "/converters/testdata/";
+  const std::string documents[] = {testdata + "english.doc", testdata + "german.doc"};
+  auto summarize = [&program](const std::string& document) {
+    return platform::runAndCapture(program.string(), {program.string(), document, "-n2"},
+                                   {"TESSALY_ROOT="});
+  };
+  std::string expected[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto alone = summarize(documents[i]);
+    ASSERT_TRUE(alone.has_value());
+    ASSERT_EQ(alone->status, 0);
+    expected[i] = alone->standardOutput;
+    ASSERT_NE(expected[i].find("%"), std::string::npos) << "no summary: " << expected[i];
+  }
+  ASSERT_NE(expected[0], expected[1]);
+  int mixedUp = 0;
+  for (int pair = 0; pair < 20; ++pair) {
+    std::optional<platform::CapturedRun> runs[2];
+    std::thread other([&] { runs[1] = summarize(documents[1]); });
+    runs[0] = summarize(documents[0]);
+    other.join();
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(runs[i].has_value());
+      EXPECT_EQ(runs[i]->status, 0);
+      if (runs[i]->standardOutput != expected[i]) ++mixedUp;
+    }
+  }
+  EXPECT_EQ(mixedUp, 0) << "of 40 summaries, " << mixedUp << " were not their document's";
+  EXPECT_TRUE(fs::is_empty(root.path() / "tmp"));
+}
+
+TEST(SummaryProgramEndToEnd, NoScratchFileForAConverterIsAnErrorNamingTheFolder) {
+  testing::ScratchFolder root("noscratch");
+  const fs::path program = installProgram(root);
+  fs::remove(root.path() / "tmp");
+  const std::string pdf = root.write("report.pdf", "%PDF");
+  const auto run =
+      platform::runAndCapture(program.string(), {program.string(), pdf}, {"TESSALY_ROOT="});
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->status, 1);
+  EXPECT_EQ(run->standardOutput, "");
+  const std::string expected = "Tessaly-Preview: no scratch file for the converter beside " +
+                               fs::canonical(root.path()).string() +
+                               "/tmp/tescv.html: No such file or directory\n";
+  EXPECT_EQ(run->standardError, expected);
+}
+
+TEST(SummaryProgramEndToEnd, AnOutputThatCannotBeWrittenIsAFailure) {
+  // /dev/full takes nothing: every write fails as on a full disk.
+  const std::vector<std::vector<std::string>> cases = {
+      {kTestdata + "en_library.txt"},
+      {kTestdata + "en_library.txt", "-n1", "-q"},
+      {"missing.txt", "-x"},  // the usage text, after an illegal argument
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    std::vector<std::string> shell = {"sh", "-c", "exec \"$@\" > /dev/full", "sh", kProgram};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    const auto run = platform::runAndCapture("/bin/sh", shell, {"TESSALY_ROOT="});
+    ASSERT_TRUE(run.has_value());
+    const int expectedStatus = arguments.back() == "-x" ? 255 : 1;
+    EXPECT_EQ(run->status, expectedStatus) << arguments.back();
+    EXPECT_NE(run->standardError.find(
+                  "Tessaly-Preview: cannot write the summary: No space left on device\n"),
+              std::string::npos)
+        << run->standardError;
+  }
 }
 
 }  // namespace

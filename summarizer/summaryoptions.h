@@ -21,7 +21,8 @@ struct ConsoleText {
 
 struct SummaryOptions {
   std::string programPath;     // argument 0, or <install root>/DeskLore/
-  std::string scratchOutput;   // empty, or <install root>/tmp/tescv.html
+  std::string scratchOutput;   // empty, or <install root>/tmp/tescv.html: the pattern of
+                               // the program's scratch files (tescv-<unique>.html)
   std::string documentPath;    // argument 1
   std::string referencePath;   // -r or -h; empty means no reference
   int sentences = 3;           // -n

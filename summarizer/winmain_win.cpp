@@ -8,6 +8,7 @@
 
 #include "platform/settings.h"
 #include "summarizer/commandline.h"
+#include "summarizer/consoleoutput.h"
 #include "summarizer/preview.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
@@ -26,8 +27,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   tessaly::ConsoleText console;
   const int exitCode =
       tessaly::runSummaryProgram(arguments, console, tessaly::platform::installRoot);
-  std::fwrite(console.standardError.data(), 1, console.standardError.size(), stderr);
-  std::fwrite(console.standardOutput.data(), 1, console.standardOutput.size(), stdout);
-  std::fflush(stdout);
-  return exitCode;
+  return tessaly::printConsoleText(console, exitCode, stdout, stderr);
 }

@@ -115,7 +115,7 @@ TEST_F(ExtractCommandTest, ErrorsAndUsage) {
       {{documents_.path().string()}, 1, "is a folder"},
       {{documents_.write("noext", "Text.")}, 1, "unrecognised extension"},
       {{documents_.write("bild.png", "PNG")}, 1, "unrecognised extension"},
-      {{documents_.write("scan.pdf", "%PDF")}, 1, "could not be read"},
+      {{documents_.write("scan.pdf", "%PDF")}, 1, "tescvpdf could not be started"},
       {{}, 2, "FILE is missing"},
       {{"--bogus", "x.txt"}, 2, "unknown option"},
       {{"a.txt", "b.txt"}, 2, "only one FILE"},
@@ -131,6 +131,41 @@ TEST_F(ExtractCommandTest, ErrorsAndUsage) {
   platform::CapturedRun help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.standardOutput.find("usage: tessaly extract"), std::string::npos);
+}
+
+TEST_F(ExtractCommandTest, AConverterThatFailedIsNamedWithItsCause) {
+  // Stand-in converters that say why they refuse, as tescvpdf and tescvwrd do.
+  struct Case {
+    const char* document;
+    const char* converter;
+    const char* body;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"scan.pdf", "tescvpdf", "echo \"tescvpdf: $1: damaged file\" >&2; exit 2",
+       "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
+      {"secret.doc", "tescvwrd", "echo \"tescvwrd: $1: password-protected\" >&2; exit 3",
+       "it is encrypted; tescvwrd cannot read it"},
+  };
+  for (const Case& c : cases) {
+    const fs::path converter =
+        fs::path(program_).parent_path() / platform::programFileName(c.converter);
+    root_.write("DeskLore/" + converter.filename().string(),
+                std::string("#!/bin/sh\n") + c.body + "\n");
+    fs::permissions(converter, fs::perms::owner_all);
+    const std::string path = documents_.write(c.document, "bytes");
+    platform::CapturedRun result = run({path});
+    EXPECT_EQ(result.status, 1) << c.document;
+    EXPECT_EQ(result.standardOutput, "");
+    // The converter's own line, then the cause; no guessing about a missing converter.
+    EXPECT_EQ(result.standardError.rfind(std::string(c.converter) + ": " + path + ": ", 0), 0u)
+        << result.standardError;
+    EXPECT_NE(result.standardError.find("tessaly extract: " + path + ": " + c.cause + "\n"),
+              std::string::npos)
+        << result.standardError;
+    EXPECT_EQ(result.standardError.find("beside tessaly"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(root_.path() / "tmp"));
+  }
 }
 
 }  // namespace

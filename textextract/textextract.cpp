@@ -84,8 +84,14 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table) {
   return findRow(path, table) != nullptr;
 }
 
+bool usesConverter(const std::string& path, ExtensionTable table) {
+  const ExtensionRow* row = findRow(path, table);
+  return row != nullptr && row->handling == Handling::Convert;
+}
+
 short textExtract(DocumentRecord& doc, const std::string& converterFolder,
-                  const std::string& scratchOutput, ExtensionTable table) {
+                  const std::string& scratchOutput, ExtensionTable table,
+                  ConverterRun* converterRun) {
   removeSurroundingQuotes(doc.path);
   // A stale file from an earlier run must never reach the reader.
   platform::deleteFile(scratchOutput);
@@ -103,11 +109,15 @@ short textExtract(DocumentRecord& doc, const std::string& converterFolder,
       break;
   }
 
-  // Three separate arguments and no shell: no path can change what runs. The exit
-  // status says nothing; a converter that failed or is missing leaves no output file.
+  // Three separate arguments and no shell: no path can change what runs.
   std::string program = converterFolder + platform::programFileName(row->converter);
-  platform::runAndWait(program, {program, doc.path, scratchOutput});
-  short result = readHtmlSentences(doc, scratchOutput, row->variant);
+  int status = platform::runAndWait(program, {program, doc.path, scratchOutput});
+  if (converterRun != nullptr) {
+    *converterRun = ConverterRun{true, program, status};
+  }
+  // A converter that failed, crashed or was killed may have left half a file: its
+  // output is not the document's text.
+  short result = status == 0 ? readHtmlSentences(doc, scratchOutput, row->variant) : 0;
   platform::deleteFile(scratchOutput);
   return result;
 }

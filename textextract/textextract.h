@@ -12,6 +12,17 @@ namespace tessaly {
 // text and converts .xls/.ppt with tescvbin; the summarizer and the tooltip do not.
 enum class ExtensionTable { Finder, Summarizer };
 
+// How the converter program of one textExtract call fared, for callers that name the
+// cause of a failure.
+struct ConverterRun {
+  bool used = false;    // the extension called for a converter (status: did it run)
+  std::string program;  // the converter's path
+  // runAndWait's result: the exit status (tescvpdf and tescvwrd: 0 converted, 2 not
+  // readable or without text, 3 encrypted), 128 + signal number when it was killed,
+  // -1 when it could not be started.
+  int status = 0;
+};
+
 // Fills doc's sentences and title from the file at doc.path.
 // - A path that begins with a double quote loses it, and its closing quote if it has
 //   one, first (in place, so the caller sees the unquoted path).
@@ -21,14 +32,22 @@ enum class ExtensionTable { Finder, Summarizer };
 //   ("tescvpdf", "tescvwrd", "tescvbin" with the platform's program suffix). A converter
 //   is started with three separate arguments (its own path, doc.path, scratchOutput),
 //   never through a shell, and waited for without a time limit.
+// - A converter's output is read only when it exits with status 0; whatever a failed
+//   converter left is not the document's text.
+// - converterRun, when given, is filled in when a converter is started; otherwise it is
+//   left as it was.
 // Returns 1 when the file (or the converter's output) was read, 0 when the path has no
 // extension, the extension is unrecognised, or nothing could be read.
 // Not safe for concurrent calls that share one scratchOutput.
 short textExtract(DocumentRecord& doc, const std::string& converterFolder,
-                  const std::string& scratchOutput, ExtensionTable table);
+                  const std::string& scratchOutput, ExtensionTable table,
+                  ConverterRun* converterRun = nullptr);
 
 // True when path's extension (the text from its last "." on, letter case ignored, with
 // or without one trailing double quote) is one that table handles.
 bool isRecognisedExtension(const std::string& path, ExtensionTable table);
+
+// True when table reads path through a converter program, which needs a scratch file.
+bool usesConverter(const std::string& path, ExtensionTable table);
 
 }  // namespace tessaly

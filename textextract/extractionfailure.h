@@ -1,0 +1,19 @@
+// Why text extraction gave a document no text, in words for the user: the cause that
+// the bare result of textExtract leaves out.
+#pragma once
+
+#include <string>
+
+#include "engine/records.h"
+#include "textextract/textextract.h"
+
+namespace tessaly {
+
+// The cause, one line without the document's path (for "<path>: <cause>"), when doc
+// ended without a sentence after textExtract(doc, ..., table, &run) returned result;
+// empty when doc has sentences. run is as textExtract left it (default-constructed
+// when no converter was called for).
+std::string extractionFailure(const DocumentRecord& doc, short result, const ConverterRun& run,
+                              ExtensionTable table);
+
+}  // namespace tessaly
