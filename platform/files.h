@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/filewriter.h"
+
 namespace tessaly::platform {
 
 // The separator this platform writes between path components ('/' here, '\\' on Windows).
@@ -23,5 +25,9 @@ bool pathExists(const std::string& path);
 
 // Creates one folder; true when it exists afterwards.
 bool createDirectory(const std::string& path);
+
+// Why the file at `path` cannot be opened for reading (kNone when it can): a path
+// beyond the platform's limit gives kNameTooLong.
+FileError probeReadable(const std::string& path);
 
 }  // namespace tessaly::platform
