@@ -120,6 +120,11 @@ int runFind(const std::vector<std::string>& arguments) {
     return 1;
   }
   SearchOutcome outcome = runSearchWorker(job);
+  if (!outcome.indexProblem.empty()) {
+    std::fprintf(stderr, "tessaly find: the DB %s cannot be searched: %s; rebuild it with 'tessaly index %s'\n",
+                 db.name.c_str(), outcome.indexProblem.c_str(), db.link.c_str());
+    return 1;
+  }
   if (!outcome.resultRead) {
     std::fprintf(stderr, "tessaly find: the search could not write %s\n",
                  resultFilePath(paths->tempFolder).c_str());

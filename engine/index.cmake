@@ -2,6 +2,8 @@
 add_library(tessaly_engine_index STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/indexfiles.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/buildindex.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/indexcommit.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/indexcheck.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/searchwalk.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/search.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/resultfile.cpp)

@@ -11,7 +11,7 @@ std::string catalogueLockPath(const std::string& cataloguePath) { return catalog
 
 CatalogueEditStatus editCatalogue(const std::string& cataloguePath, const std::string& tempFolder,
                                   const std::function<bool(Catalogue&)>& change,
-                                  Catalogue* result) {
+                                  Catalogue* result, platform::FileWriter* writer) {
   std::optional<platform::FileLock> lock =
       platform::FileLock::acquire(catalogueLockPath(cataloguePath));
   if (!lock) {
@@ -20,7 +20,7 @@ CatalogueEditStatus editCatalogue(const std::string& cataloguePath, const std::s
   Catalogue catalogue = readCatalogue(cataloguePath, tempFolder);
   CatalogueEditStatus status = CatalogueEditStatus::kUnchanged;
   if (change(catalogue)) {
-    status = writeCatalogue(catalogue, cataloguePath) ? CatalogueEditStatus::kWritten
+    status = writeCatalogue(catalogue, cataloguePath, writer) ? CatalogueEditStatus::kWritten
                                                       : CatalogueEditStatus::kFailed;
     if (status == CatalogueEditStatus::kFailed) {
       catalogue = readCatalogue(cataloguePath, tempFolder);

@@ -21,8 +21,10 @@ enum class CatalogueEditStatus {
 // Takes the catalogue lock (waiting for other writers), reads the file, calls `change`
 // on its entries and, when that returns true, writes them back (writeCatalogue). The
 // catalogue as it then stands in the file is left in `*result` when result is not null.
+// The file is written through `writer` (the default writer when null).
 CatalogueEditStatus editCatalogue(const std::string& cataloguePath, const std::string& tempFolder,
                                   const std::function<bool(Catalogue&)>& change,
-                                  Catalogue* result = nullptr);
+                                  Catalogue* result = nullptr,
+                                  platform::FileWriter* writer = nullptr);
 
 }  // namespace tessaly

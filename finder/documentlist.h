@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/buildindex.h"
 #include "engine/doclist.h"
 
 namespace tessaly {
@@ -28,9 +29,11 @@ DocumentList parseDocumentList(std::string_view text, std::string_view tempFolde
 DocumentList readDocumentList(const std::string& path, const std::string& tempFolder);
 
 // Reads the list at listPath and hands its entries to buildIndex with programFolder
-// (trailing separator; holds "tessaly.de" and the converters) and indexBase. Returns
-// the number of documents handed over. Not reentrant, as buildIndex is not.
+// (trailing separator; holds "tessaly.de" and the converters) and indexBase, writing
+// through `writer` (the default writer when null). Returns the number of documents
+// handed over; `report` says what became of them. Not reentrant, as buildIndex is not.
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
-                          const std::string& tempFolder, const std::string& programFolder);
+                          const std::string& tempFolder, const std::string& programFolder,
+                          BuildIndexReport& report, platform::FileWriter* writer = nullptr);
 
 }  // namespace tessaly

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "engine/indexcommit.h"
 #include "finder/catalogueedit.h"
 #include "finder/documentlist.h"
 #include "finder/folderwalk.h"
@@ -68,13 +70,34 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
         position = *match;
         return true;
       },
-      &written);
+      &written, job.writer);
   if (status != CatalogueEditStatus::kWritten) {
     return false;
   }
   outcome.catalogue = std::move(written);
   outcome.position = position;
   return true;
+}
+
+// Whether a lock file can be created or opened at all; success when it can.
+platform::FileStatus canCreateLockFile(const std::string& lockPath) {
+  std::unique_ptr<platform::WritableFile> file;
+  return platform::defaultFileWriter().open(lockPath, platform::OpenMode::kAppend, file);
+}
+
+// The index folder holds the index files and nothing else after a build, as it did
+// when it was emptied before each build.
+void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFolder,
+                      const std::string& dbName) {
+  for (const std::string& file : listAllFiles(indexFolder)) {
+    bool indexFile = false;
+    for (const char* extension : kIndexFileExtensions) {
+      indexFile = indexFile || file == joinPath(indexFolder, dbName + extension);
+    }
+    if (!indexFile) {
+      writer.remove(file);
+    }
+  }
 }
 
 }  // namespace
@@ -90,6 +113,13 @@ std::string indexBaseOf(const std::string& folder, const std::string& dbName) {
 std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder) {
   char name[64];
   std::snprintf(name, sizeof name, "build-%016llx.lock",
+                static_cast<unsigned long long>(pathHash(indexFolder)));
+  return joinPath(tempFolder, name);
+}
+
+std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder) {
+  char name[64];
+  std::snprintf(name, sizeof name, "commit-%016llx.lock",
                 static_cast<unsigned long long>(pathHash(indexFolder)));
   return joinPath(tempFolder, name);
 }
@@ -111,10 +141,14 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     return outcome;
   }
   const std::string indexFolder = indexFolderOf(job.buildFolder, job.dbName);
-  std::optional<platform::FileLock> buildLock =
-      platform::FileLock::tryAcquire(buildLockPath(job.paths.tempFolder, indexFolder));
+  platform::FileWriter& writer = platform::fileWriterOr(job.writer);
+  const std::string lockPath = buildLockPath(job.paths.tempFolder, indexFolder);
+  std::optional<platform::FileLock> buildLock = platform::FileLock::tryAcquire(lockPath);
   if (!buildLock) {
-    outcome.status = IndexStatus::kBusy;
+    // Only a lock file that exists and is held means another build; one that cannot
+    // be created (a read-only install, say) is a different story.
+    outcome.failure = canCreateLockFile(lockPath);
+    outcome.status = outcome.failure.ok() ? IndexStatus::kBusy : IndexStatus::kNoLockFile;
     return outcome;
   }
 
@@ -126,16 +160,23 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   });
   outcome.totalFiles = tree.totalFiles;
 
-  // The old index goes before the new one is written; a file that cannot be deleted
-  // stays and the build goes on.
-  platform::createDirectory(indexFolder);
-  for (const std::string& file : listAllFiles(indexFolder)) {
-    platform::deleteFile(file);
+  // The new index is written beside the old one, which stays searchable and whole
+  // until the new one is complete.
+  outcome.failure = writer.createFolder(indexFolder);
+  const std::string indexBase = indexBaseOf(job.buildFolder, job.dbName);
+  const std::string commitLock = commitLockPath(job.paths.tempFolder, indexFolder);
+  if (outcome.failure.ok()) {
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
+    outcome.failure = startStagedIndex(writer, indexBase);
+  }
+  if (!outcome.failure.ok()) {
+    outcome.status = IndexStatus::kIndexFailed;
+    return outcome;
   }
   observer.showProgress(progress.rescale(tree.totalFiles));
   observer.clearResults();
 
-  const std::string indexBase = indexBaseOf(job.buildFolder, job.dbName);
+  const std::string staging = stagingBase(indexBase);
   for (const std::string& folder : tree.folders) {
     observer.showCaption(folder);
     FolderDocuments documents = collectDocuments(folder);
@@ -146,16 +187,36 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       std::optional<platform::FileLock> scratchLock =
           platform::FileLock::acquire(job.paths.documentListPath + ".lock");
       if (scratchLock && writeDocumentList(documents.documents, job.paths.documentListPath)) {
-        outcome.documents += buildFromDocumentList(job.paths.documentListPath, indexBase,
-                                                   job.paths.tempFolder, job.programFolder);
+        BuildIndexReport report;
+        buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
+                              job.programFolder, report, job.writer);
+        outcome.documents += report.recordsWritten;
+        outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
+                               report.skipped.end());
+        outcome.failure = report.failure;
       } else {
         // Building from an old list would index another folder's documents.
         ++outcome.foldersSkipped;
       }
     }
+    if (!outcome.failure.ok()) {
+      break;
+    }
     ++outcome.folders;
     observer.showProgress(progress.folderBuilt(documents.fileCount));
   }
+  if (outcome.failure.ok()) {
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
+    outcome.failure = commitStagedIndex(writer, indexBase);
+  }
+  if (!outcome.failure.ok()) {
+    discardStagedIndex(writer, indexBase);
+    observer.showPathField(job.documentPath);
+    observer.showCaption(kCaption);
+    outcome.status = IndexStatus::kIndexFailed;
+    return outcome;
+  }
+  removeOtherFiles(writer, indexFolder, job.dbName);
   observer.showPathField(job.documentPath);
   observer.showCaption(kCaption);
 

@@ -4,7 +4,10 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/indexcheck.h"
+#include "engine/indexcommit.h"
 #include "engine/search.h"
+#include "finder/indexworker.h"
 #include "finder/folderwalk.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -38,6 +41,23 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
   const std::string resultPath = resultFilePath(job.tempFolder);
   platform::createDirectory(job.tempFolder);
   {
+    // Always taken before the result lock, by every search, so the two never deadlock.
+    std::optional<platform::FileLock> commitLock = platform::FileLock::acquire(
+        commitLockPath(job.tempFolder, joinPath(job.searchFolder, job.dbName)));
+    platform::FileStatus finished =
+        finishInterruptedCommit(platform::defaultFileWriter(), indexBase);
+    if (!finished.ok()) {
+      outcome.indexProblem = "an interrupted update of the index could not be completed: " +
+                             platform::describeFileStatus(finished);
+    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase)) {
+      outcome.indexProblem = *problem;
+    }
+    if (!outcome.indexProblem.empty()) {
+      if (job.searchIdle != nullptr) {
+        job.searchIdle->store(1);
+      }
+      return outcome;
+    }
     std::optional<platform::FileLock> resultLock =
         platform::FileLock::acquire(resultPath + ".lock");
     std::lock_guard<std::mutex> engineLock(engineSearchMutex());

@@ -84,6 +84,11 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table) {
   return findRow(path, table) != nullptr;
 }
 
+bool usesConverter(const std::string& path, ExtensionTable table) {
+  const ExtensionRow* row = findRow(path, table);
+  return row != nullptr && row->handling == Handling::Convert;
+}
+
 short textExtract(DocumentRecord& doc, const std::string& converterFolder,
                   const std::string& scratchOutput, ExtensionTable table) {
   removeSurroundingQuotes(doc.path);
