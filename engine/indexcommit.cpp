@@ -58,6 +58,14 @@ platform::FileStatus commitStagedIndex(platform::FileWriter& writer, const std::
   if (!marked.ok()) {
     return marked;
   }
+  // While the first move fails, no old file is replaced yet: the marker goes again
+  // and the old index stays. After that only finishing the move gives a whole index.
+  platform::FileStatus first =
+      writer.rename(staging + kIndexFileExtensions[0], indexBase + kIndexFileExtensions[0]);
+  if (!first.ok()) {
+    writer.remove(commitMarkerPath(indexBase));
+    return first;
+  }
   return finishInterruptedCommit(writer, indexBase);
 }
 

@@ -31,7 +31,7 @@ bool isStagingFileName(const std::string& fileName, const std::string& dbName);
 platform::FileStatus startStagedIndex(platform::FileWriter& writer, const std::string& indexBase);
 
 // Syncs every staged file to the disk, writes the commit marker and moves the staged
-// files over the index files, then removes the marker. A failure before the marker
+// files over the index files, then removes the marker. A failure up to the first move
 // leaves the old index whole (the caller then discards the staged files); a failure or
 // a kill after it leaves the marker, and finishInterruptedCommit completes the move.
 // Callers hold the DB's commit lock, so that no search reads during the moves.

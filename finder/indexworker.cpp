@@ -170,6 +170,7 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     outcome.failure = startStagedIndex(writer, indexBase);
   }
   if (!outcome.failure.ok()) {
+    discardStagedIndex(writer, indexBase);
     outcome.status = IndexStatus::kIndexFailed;
     return outcome;
   }
