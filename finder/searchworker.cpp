@@ -21,6 +21,17 @@ std::mutex& engineSearchMutex() {
   return mutex;
 }
 
+// No index file at all: a DB that was never built, which searches as an empty one (the
+// finder searches a new DB when it starts in index mode). Only a partial set is damage.
+bool neverBuilt(const std::string& indexBase) {
+  for (const char* extension : kIndexFileExtensions) {
+    if (platform::pathExists(indexBase + extension)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string searchIndexBase(const SearchJob& job) {
@@ -49,7 +60,8 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
     if (!finished.ok()) {
       outcome.indexProblem = "an interrupted update of the index could not be completed: " +
                              platform::describeFileStatus(finished);
-    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase)) {
+    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase);
+               problem && !neverBuilt(indexBase)) {
       outcome.indexProblem = *problem;
     }
     if (!outcome.indexProblem.empty()) {

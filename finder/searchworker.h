@@ -37,7 +37,8 @@ std::string resultFilePath(const std::string& tempFolder);
 std::string scratchFilePath(const std::string& tempFolder);
 
 // Runs one search: completes a move of new index files that a killed build left
-// halfway, checks the index files (checkIndexFiles), then initContexts, openContext,
+// halfway, checks the index files (checkIndexFiles; a DB without any index file is
+// searched as an empty one, as before its first build), then initContexts, openContext,
 // setContextIndex and loadSlotLists for the index base, findSimilar into context 2
 // writing RankOutput.xml, releaseContexts, and reads the result file back. The DB's
 // commit lock is held meanwhile, so a build never moves files under a search. The result file is shared by every search of this

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/indexcommit.h"
+#include "finder/buildmessages.h"
 #include "finder/catalogueedit.h"
 #include "finder/folderwalk.h"
 #include "finder/indexworker.h"
@@ -284,6 +285,13 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
     EXPECT_EQ(outcome.status, IndexStatus::kIndexFailed) << c.what;
     EXPECT_EQ(outcome.failure.error, c.plan.error) << c.what;
     EXPECT_FALSE(outcome.catalogueWritten) << c.what;
+    // The window's message names the cause instead of announcing a DB.
+    EXPECT_EQ(buildFailureText(outcome).rfind("Die DB wurde nicht erstellt. " +
+                                                  fileErrorText(outcome.failure) + "\n\n" +
+                                                  outcome.failure.path,
+                                              0),
+              0u)
+        << c.what;
     EXPECT_TRUE(snapshot(indexBase, paths_.cataloguePath) == before) << c.what;
     for (const std::string& file : listAllFiles(indexFolderOf(docs_.string(), makeName()))) {
       EXPECT_EQ(file.find(".building"), std::string::npos) << c.what << ": " << file;
