@@ -369,6 +369,60 @@ std::vector<std::string> filesIn(const fs::path& folder) {
   return names;
 }
 
+// A small tmpfs mounted for one test, unmounted when the object goes; none where the
+// machine does not allow mounting (then the test is skipped).
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const char* size) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = platform::runAndWait("/bin/sh", {"sh", "-c", "mount -t tmpfs -o size=" +
+                                                                std::string(size) + " tmpfs '" +
+                                                                at.string() + "' 2>/dev/null"}) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) platform::runAndWait("/bin/sh", {"sh", "-c", "umount '" + at_.string() + "'"});
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(CommandsTest, ARebuildOnAFullDiskFailsAndKeepsTheOldDb) {
+  SmallDisk disk(root_.path() / "disk", "2m");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  const fs::path docs = root_.path() / "disk" / "docs";
+  fs::copy(docs_, docs, fs::copy_options::recursive);
+  fs::path document = docs / "de" / fs::directory_iterator(docs / "de")->path().filename();
+  ASSERT_EQ(tessaly({"index", docs.string(), rootOption()}).status, 0);
+  const std::string catalogue = readFile(cataloguePath());
+  ProgramRun before = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  ASSERT_EQ(before.status, 0) << before.err;
+  // More documents for the rebuild, then not a byte left.
+  fs::copy(docs / "en", docs / "more");
+  {
+    std::ofstream filler(root_.path() / "disk" / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  ProgramRun rebuild = tessaly({"index", docs.string(), rootOption()});
+  EXPECT_EQ(rebuild.status, 1);
+  EXPECT_EQ(rebuild.out.find("indexed"), std::string::npos) << rebuild.out;
+  EXPECT_NE(rebuild.err.find("disk full"), std::string::npos) << rebuild.err;
+  EXPECT_EQ(readFile(cataloguePath()), catalogue);
+  ProgramRun after = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(after.out, before.out);
+  const std::string n = "disk_docs_mdx";
+  for (const std::string& name : filesIn(docs / n)) {
+    EXPECT_EQ(name.find(".building"), std::string::npos) << name;
+  }
+}
+
 TEST_F(CommandsTest, KilledRebuildsLeaveTheOldDbOrTheNewOneWhole) {
   fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
   // The new build differs from the old one by one more document, a copy of the query.
