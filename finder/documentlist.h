@@ -20,6 +20,12 @@ std::string formatDocumentList(const std::vector<std::string>& paths);
 // file cannot be written completely.
 bool writeDocumentList(const std::vector<std::string>& paths, const std::string& path);
 
+// writeDocumentList through `writer` (the default writer when null), with the cause of
+// a failure; a file that could not be written completely is removed.
+platform::FileStatus writeDocumentListFile(const std::vector<std::string>& paths,
+                                           const std::string& path,
+                                           platform::FileWriter* writer = nullptr);
+
 // Entries of document-list text in file order: link, id and name as written (CDATA
 // removed), htmlresult derived with tempFolder when the file leaves it empty; content
 // is not kept. Damaged text gives what could be read.

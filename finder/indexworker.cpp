@@ -187,7 +187,11 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       // processes, so no build reads another's list.
       std::optional<platform::FileLock> scratchLock =
           platform::FileLock::acquire(job.paths.documentListPath + ".lock");
-      if (scratchLock && writeDocumentList(documents.documents, job.paths.documentListPath)) {
+      outcome.failure =
+          scratchLock ? writeDocumentListFile(documents.documents, job.paths.documentListPath,
+                                              job.writer)
+                      : canCreateLockFile(job.paths.documentListPath + ".lock");
+      if (scratchLock && outcome.failure.ok()) {
         BuildIndexReport report;
         buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
                               job.programFolder, report, job.writer);
@@ -196,8 +200,13 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
                                report.skipped.end());
         outcome.failure = report.failure;
       } else {
-        // Building from an old list would index another folder's documents.
+        // Building from an old list would index another folder's documents, and an
+        // index without this folder's would pass for a whole one.
         ++outcome.foldersSkipped;
+        if (outcome.failure.ok()) {
+          outcome.failure = platform::FileStatus::failure(platform::FileError::kOther,
+                                                          job.paths.documentListPath);
+        }
       }
     }
     if (!outcome.failure.ok()) {

@@ -59,7 +59,8 @@ struct IndexOutcome {
   int documents = 0;           // documents that got a record
   std::vector<SkippedDocument> skipped;  // documents that got none, and why
   platform::FileStatus failure;          // the cause of kNoLockFile and kIndexFailed
-  int foldersSkipped = 0;      // folders whose document list could not be written
+  int foldersSkipped = 0;      // folders whose document list could not be written (the
+                               // build then stops with kIndexFailed)
   bool catalogueWritten = false;
   std::string date;            // the date given to the DB
   Catalogue catalogue;         // the catalogue as written, when catalogueWritten

@@ -277,6 +277,10 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
       {"flush of a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 7; })},
       {"sync before the move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtSync = 3; })},
       {"first move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtRename = 0; })},
+      {"document list", plan(FileError::kNoSpace, [](auto& p) {
+         p.failAtByte = 100;
+         p.pathFilter = "TesAPICmd";
+       })},
   };
   for (const Case& c : cases) {
     FaultyFileWriter writer(c.plan);
