@@ -262,6 +262,8 @@ TEST_F(CommandsTest, KilledBuildsLeaveACatalogueThatReadsBackWhole) {
   ProgramRun last = tessaly({"index", docs_.string(), rootOption()});
   EXPECT_EQ(last.status, 0) << last.err;
   EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), kEntries + 1);
+  // Nor a temporary catalogue file: the next build removes what the killed ones left.
+  EXPECT_FALSE(catalogueTemporaryExists(root_.path() / "root" / "DeskLore"));
 }
 
 TEST_F(CommandsTest, FailedBuildsNameTheCauseAndLeaveTheCatalogueAlone) {

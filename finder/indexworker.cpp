@@ -47,8 +47,22 @@ class IdleFlagReset {
   std::atomic<int>* flag_;
 };
 
+// Removes "<catalogue>.<random>.tmp" files that a killed catalogue writer left.
+void removeStrayCatalogueFiles(platform::FileWriter& writer, const std::string& cataloguePath) {
+  const std::size_t slash = cataloguePath.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "." : cataloguePath.substr(0, slash);
+  const std::string prefix = cataloguePath + ".";
+  for (const std::string& file : listAllFiles(folder)) {
+    if (file.size() > prefix.size() + 4 && file.compare(0, prefix.size(), prefix) == 0 &&
+        file.compare(file.size() - 4, 4, ".tmp") == 0) {
+      writer.remove(file);
+    }
+  }
+}
+
 // Dates the built DB in the catalogue file, keeping what other processes wrote there.
 bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& outcome) {
+  platform::FileWriter& writer = platform::fileWriterOr(job.writer);
   DbRecord built = job.entry;
   built.date = now;
   std::size_t position = 0;
@@ -56,6 +70,9 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   CatalogueEditStatus status = editCatalogue(
       job.paths.cataloguePath, job.paths.tempFolder,
       [&](Catalogue& onDisk) {
+        // Under the catalogue lock no other writer has a temporary file open: any left
+        // beside the catalogue belongs to a writer that was killed.
+        removeStrayCatalogueFiles(writer, job.paths.cataloguePath);
         std::optional<std::size_t> match;
         for (std::size_t i = 0; i < onDisk.size(); ++i) {
           if (onDisk[i].name == built.name && equalsIgnoreCase(onDisk[i].link, built.link)) {
