@@ -56,7 +56,7 @@ for round in 1 2 3; do
   inPlace=$(awk -v a="$inPlace" -v b="$(echo "$out" | field seconds)" 'BEGIN { print a + b }')
   out=$("$bench" atomic "$work/prog/" "$work/db/inplace" "$work/corpus")
   atomic=$(awk -v a="$atomic" -v b="$(echo "$out" | field seconds)" 'BEGIN { print a + b }')
-  commit=$(awk -v a="$commit" -v b="$(echo "$out" | field commit_seconds)" 'BEGIN { print a + b }')
+  commit=$(awk -v a="$commit" -v b="$(echo "$out" | field commit)" 'BEGIN { print a + b }')
 done
 rm -f "$work/db/inplace"*
 echo "in-place build: ${inPlace} s, atomic build: ${atomic} s (sync and move: ${commit} s), 3 rounds"

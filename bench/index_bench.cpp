@@ -4,7 +4,7 @@
 //                                      the sample texts, 1000 per sub-folder
 //   build PROGRAM BASE CORPUS          buildIndex per sub-folder, as the finder does
 //   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
-//                                      as the finder's rebuild does (commit_seconds: the
+//                                      as the finder's rebuild does (commit: the
 //                                      sync and move alone)
 //   pairs CORPUS                       baseline: read every file and count byte pairs
 //   search PROGRAM BASE REFERENCE OUT N  the finder's search sequence N times
@@ -175,7 +175,7 @@ int atomicBuild(const std::string& programFolder, const std::string& base,
     std::cerr << "cannot move the index into place at " << base << "\n";
     return 1;
   }
-  std::cout << "seconds=" << secondsSince(start) << " commit_seconds=" << secondsSince(commitStart)
+  std::cout << "seconds=" << secondsSince(start) << " commit=" << secondsSince(commitStart)
             << " records=" << records << "\n";
   return 0;
 }
