@@ -45,6 +45,24 @@ echo "byte-pair pass:  wall ${pairsWall} s, cpu ${pairsCpu} s"
 echo "buildIndex:      wall ${buildWall} s, cpu ${buildCpu} s ($(echo "$buildOut" | field records) records, $(awk -v b="$bytes" -v s="$buildWall" 'BEGIN { printf "%.1f", b / s / 1e6 }') MB/s)"
 echo "RATIO build / byte-pair pass: wall $(ratio "$buildWall" "$pairsWall"), cpu $(ratio "$buildCpu" "$pairsCpu")"
 
+echo "== atomic rebuild: staging files synced and moved into place, beside an in-place build"
+# Both write a fresh index of the same corpus; the in-place one into the old files
+# (emptied first, as before), the atomic one beside them. Alternated and repeated, so
+# a shared machine's noise falls on both.
+inPlace=0; atomic=0; commit=0
+for round in 1 2 3; do
+  rm -f "$work/db/inplace"*
+  out=$("$bench" build "$work/prog/" "$work/db/inplace" "$work/corpus")
+  inPlace=$(awk -v a="$inPlace" -v b="$(echo "$out" | field seconds)" 'BEGIN { print a + b }')
+  out=$("$bench" atomic "$work/prog/" "$work/db/inplace" "$work/corpus")
+  atomic=$(awk -v a="$atomic" -v b="$(echo "$out" | field seconds)" 'BEGIN { print a + b }')
+  commit=$(awk -v a="$commit" -v b="$(echo "$out" | field commit)" 'BEGIN { print a + b }')
+done
+rm -f "$work/db/inplace"*
+echo "in-place build: ${inPlace} s, atomic build: ${atomic} s (sync and move: ${commit} s), 3 rounds"
+echo "RATIO atomic build / in-place build (target <= 1.05): $(ratio "$atomic" "$inPlace")"
+echo "RATIO sync and move / in-place build (target <= 0.05): $(ratio "$commit" "$inPlace")"
+
 if [ "${SKIP_RECOLL:-0}" != 1 ]; then
   if ! command -v recollindex >/dev/null; then
     echo "installing recoll" >&2

@@ -3,6 +3,9 @@
 //   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all) from
 //                                      the sample texts, 1000 per sub-folder
 //   build PROGRAM BASE CORPUS          buildIndex per sub-folder, as the finder does
+//   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
+//                                      as the finder's rebuild does (commit: the
+//                                      sync and move alone)
 //   pairs CORPUS                       baseline: read every file and count byte pairs
 //   search PROGRAM BASE REFERENCE OUT N  the finder's search sequence N times
 //   read BASE                          baseline: read ".idx" and ".vec" once
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "engine/buildindex.h"
+#include "engine/indexcommit.h"
 #include "engine/search.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +147,39 @@ int build(const std::string& programFolder, const std::string& base, const fs::p
   return 0;
 }
 
+int atomicBuild(const std::string& programFolder, const std::string& base,
+                const fs::path& corpusDir) {
+  const auto start = Clock::now();
+  tessaly::platform::FileWriter& writer = tessaly::platform::defaultFileWriter();
+  if (!tessaly::startStagedIndex(writer, base).ok()) {
+    std::cerr << "cannot create the staging files at " << base << "\n";
+    return 1;
+  }
+  long records = 0;
+  const std::string scratch = base + ".convert.html";
+  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
+    tessaly::DocumentList list;
+    for (const fs::path& file : sortedEntries(folder, false)) {
+      list.push_back({"", "", file.string(), scratch});
+    }
+    tessaly::BuildIndexReport report;
+    tessaly::buildIndex(programFolder, tessaly::stagingBase(base), list, report);
+    if (!report.failure.ok()) {
+      std::cerr << "cannot write the index at " << base << "\n";
+      return 1;
+    }
+    records += report.recordsWritten;
+  }
+  const auto commitStart = Clock::now();
+  if (!tessaly::commitStagedIndex(writer, base).ok()) {
+    std::cerr << "cannot move the index into place at " << base << "\n";
+    return 1;
+  }
+  std::cout << "seconds=" << secondsSince(start) << " commit=" << secondsSince(commitStart)
+            << " records=" << records << "\n";
+  return 0;
+}
+
 int pairs(const fs::path& corpusDir) {
   const auto start = Clock::now();
   std::vector<uint32_t> counts(65536, 0);
@@ -230,6 +267,7 @@ int main(int argc, char** argv) {
     return corpus(args[1], args[2], std::stol(args[3]), std::stol(args[4]));
   }
   if (args.size() == 4 && args[0] == "build") return build(args[1], args[2], args[3]);
+  if (args.size() == 4 && args[0] == "atomic") return atomicBuild(args[1], args[2], args[3]);
   if (args.size() == 2 && args[0] == "pairs") return pairs(args[1]);
   if (args.size() == 6 && args[0] == "search") {
     return search(args[1], args[2], args[3], args[4], std::stoi(args[5]));

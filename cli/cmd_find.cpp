@@ -140,6 +140,12 @@ int runFind(const std::vector<std::string>& arguments) {
                  db.link.c_str());
   }
   SearchOutcome outcome = runSearchWorker(job);
+  if (!outcome.indexProblem.empty()) {
+    std::fprintf(stderr,
+                 "tessaly find: the DB %s cannot be searched: %s; rebuild it with 'tessaly index %s'\n",
+                 db.name.c_str(), outcome.indexProblem.c_str(), db.link.c_str());
+    return 1;
+  }
   // No text, no comparison: an empty list would pass for "nothing similar".
   if (!outcome.queryProblem.empty()) {
     std::fprintf(stderr, "tessaly find: %s: %s\n", options.positional[0].c_str(),

@@ -1,5 +1,6 @@
 // `tessaly index FOLDER`: builds (or rebuilds) the DB of a folder, as the finder does
 // for a folder with its build button, with a progress bar on the terminal.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,13 +18,16 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly index FOLDER [-t ROOT]\n"
+    "usage: tessaly index FOLDER [--verbose] [-t ROOT]\n"
     "\n"
     "Builds the DB of FOLDER from scratch: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
     "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
     "folder's last two path components (e.g. Docs_Sub_mdx). The DB is added to the\n"
-    "catalogue ROOT/DeskLore/dbdescription.xml if new, and its date renewed.\n"
+    "catalogue ROOT/DeskLore/dbdescription.xml if new, and its date renewed. The old\n"
+    "index stays in place until the new one is complete; a build that cannot write it\n"
+    "says why and changes nothing.\n"
     "\n"
+    "  --verbose list every document that was skipped, with the reason\n"
     "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
     "            DeskLore folder)\n";
 
@@ -70,8 +74,32 @@ class TerminalProgress : public IndexObserver {
   std::string caption_;
 };
 
+// "1 failed conversion, 2 no text": the skipped documents counted by reason, in the
+// order of the reasons.
+std::string countSkips(const std::vector<SkippedDocument>& skipped) {
+  std::string text;
+  for (SkipReason reason : {SkipReason::kPathTooLong, SkipReason::kUnreadable,
+                            SkipReason::kConversionFailed, SkipReason::kNoText}) {
+    auto count = std::count_if(skipped.begin(), skipped.end(),
+                               [&](const SkippedDocument& s) { return s.reason == reason; });
+    if (count > 0) {
+      text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + describeSkipReason(reason);
+    }
+  }
+  return text;
+}
+
 int runIndex(const std::vector<std::string>& arguments) {
-  FinderOptions options = parseFinderOptions(arguments, {"-t"});
+  std::vector<std::string> rest;
+  bool verbose = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--verbose" || argument == "-v") {
+      verbose = true;
+    } else {
+      rest.push_back(argument);
+    }
+  }
+  FinderOptions options = parseFinderOptions(rest, {"-t"});
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -121,6 +149,16 @@ int runIndex(const std::vector<std::string>& arguments) {
       std::fprintf(stderr, "tessaly index: cannot create the temp folder %s\n",
                    paths->tempFolder.c_str());
       return 1;
+    case IndexStatus::kNoLockFile:
+      std::fprintf(stderr, "tessaly index: cannot create the lock file %s: %s\n",
+                   outcome.failure.path.c_str(), platform::describeFileError(outcome.failure.error));
+      return 1;
+    case IndexStatus::kIndexFailed:
+      std::fprintf(stderr,
+                   "tessaly index: the DB %s was not built: %s; the previous index and the "
+                   "catalogue are unchanged\n",
+                   job.dbName.c_str(), platform::describeFileStatus(outcome.failure).c_str());
+      return 1;
     case IndexStatus::kAlreadyRunning:
     case IndexStatus::kBuilt:
       break;
@@ -138,9 +176,18 @@ int runIndex(const std::vector<std::string>& arguments) {
                  paths->cataloguePath.c_str(), outcome.catalogueFailure.c_str());
     return 1;
   }
+  if (verbose) {
+    for (const SkippedDocument& skipped : outcome.skipped) {
+      std::printf("skipped %s: %s\n", skipped.path.c_str(), describeSkipReason(skipped.reason));
+    }
+  }
   std::printf("indexed %d documents from %d folders into DB %s (%s) in %.2f s\n",
               outcome.documents, outcome.folders, job.dbName.c_str(),
               indexFolderOf(job.buildFolder, job.dbName).c_str(), seconds);
+  if (!outcome.skipped.empty()) {
+    std::printf("skipped %zu documents: %s%s\n", outcome.skipped.size(),
+                countSkips(outcome.skipped).c_str(), verbose ? "" : " (--verbose lists them)");
+  }
   return outcome.foldersSkipped > 0 ? 1 : 0;
 }
 

@@ -2,12 +2,10 @@
 // one appended index record per document.
 #include "engine/buildindex.h"
 
-#include <array>
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "engine/bigram.h"
+#include "engine/indexcommit.h"
 #include "engine/indexfiles.h"
 #include "engine/profile.h"
 #include "engine/records.h"
@@ -19,57 +17,76 @@
 namespace tessaly {
 namespace {
 
-constexpr std::size_t kStreamBufferSize = 32767;
-constexpr int kIndexFileCount = 5;
-
-// The five index streams, each with its own write buffer; closing flushes them.
+// The five index files, opened through the file writer for appending, in the order
+// the record file, ".inh", ".idx", ".wdx", ".vec". Each buffers its own writes.
 class IndexStreams {
  public:
+  explicit IndexStreams(platform::FileWriter& writer) : writer_(writer) {}
   ~IndexStreams() { close(); }
 
-  // Opens, in order, the record file, ".inh", ".idx", ".wdx" and ".vec" for appending
-  // with reading allowed. On failure closes what it opened and returns false.
-  bool open(const std::string& indexBase) {
-    static const std::array<const char*, kIndexFileCount> kExtensions = {"", ".inh", ".idx",
-                                                                         ".wdx", ".vec"};
-    for (int i = 0; i < kIndexFileCount; ++i) {
-      const std::string name = indexBase + kExtensions[i];
-      files_[i] = std::fopen(name.c_str(), "a+b");
-      if (files_[i] == nullptr) {
+  // On failure closes what it opened and returns the cause.
+  platform::FileStatus open(const std::string& indexBase) {
+    std::unique_ptr<platform::WritableFile>* slots[] = {&files_.record, &files_.inh, &files_.idx,
+                                                        &files_.wdx, &files_.vec};
+    for (std::size_t i = 0; i < kIndexFileExtensions.size(); ++i) {
+      platform::FileStatus status = writer_.open(indexBase + kIndexFileExtensions[i],
+                                                 platform::OpenMode::kAppend, *slots[i]);
+      if (!status.ok()) {
         close();
-        return false;
-      }
-      buffers_[i].resize(kStreamBufferSize);
-      std::setvbuf(files_[i], buffers_[i].data(), _IOFBF, kStreamBufferSize);
-      std::fseek(files_[i], 0, SEEK_END);
-    }
-    return true;
-  }
-
-  // Returns false when a flush or close failed.
-  bool close() {
-    bool ok = true;
-    for (std::FILE*& file : files_) {
-      if (file != nullptr) {
-        ok = std::fclose(file) == 0 && ok;
-        file = nullptr;
+        return status;
       }
     }
-    return ok;
+    return platform::FileStatus::success();
   }
 
-  std::FILE* record() const { return files_[0]; }
-  std::FILE* inh() const { return files_[1]; }
-  std::FILE* idx() const { return files_[2]; }
-  std::FILE* wdx() const { return files_[3]; }
-  std::FILE* vec() const { return files_[4]; }
+  // Flushes and closes every file; the first failure.
+  platform::FileStatus close() {
+    platform::FileStatus first;
+    for (auto* file : {&files_.record, &files_.inh, &files_.idx, &files_.wdx, &files_.vec}) {
+      if (*file) {
+        platform::FileStatus closed = (*file)->close();
+        if (first.ok()) first = closed;
+        file->reset();
+      }
+    }
+    return first;
+  }
+
+  IndexFileSet& files() { return files_; }
 
  private:
-  std::array<std::FILE*, kIndexFileCount> files_{};
-  std::array<std::vector<char>, kIndexFileCount> buffers_;
+  platform::FileWriter& writer_;
+  IndexFileSet files_;
 };
 
+// Why extraction gave nothing: the file system's answer first, then the converter.
+SkipReason extractionFailure(const std::string& path) {
+  switch (platform::probeReadable(path)) {
+    case platform::FileError::kNone:
+      return usesConverter(path, ExtensionTable::Finder) ? SkipReason::kConversionFailed
+                                                         : SkipReason::kUnreadable;
+    case platform::FileError::kNameTooLong:
+      return SkipReason::kPathTooLong;
+    default:
+      return SkipReason::kUnreadable;
+  }
+}
+
 }  // namespace
+
+const char* describeSkipReason(SkipReason reason) {
+  switch (reason) {
+    case SkipReason::kPathTooLong:
+      return "path too long";
+    case SkipReason::kUnreadable:
+      return "unreadable";
+    case SkipReason::kConversionFailed:
+      return "failed conversion";
+    case SkipReason::kNoText:
+      return "no text";
+  }
+  return "skipped";
+}
 
 std::string profileFilePath(const std::string& programFolder) {
   std::size_t cut = 0;
@@ -89,7 +106,8 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
 }
 
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
-               const DocumentList& documents, BuildIndexReport& report) {
+               const DocumentList& documents, BuildIndexReport& report,
+               platform::FileWriter* writer) {
   report = BuildIndexReport{};
   // Every document allocates and frees 13 kB per sentence; without this the heap hands
   // that memory back after each document and faults it in again for the next one,
@@ -104,8 +122,9 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   }
   const LanguageProfile& secondary = builtinSecondaryProfile();
 
-  IndexStreams streams;
-  if (!streams.open(indexBase)) return 0;
+  IndexStreams streams(platform::fileWriterOr(writer));
+  report.failure = streams.open(indexBase);
+  if (!report.failure.ok()) return 0;
   report.filesOpened = true;
 
   // One record, cleared and reused: a build holds one document in memory at a time.
@@ -127,20 +146,29 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
         subtractProfile(*record, *primary);
       }
     }
-    if (record->firstSentence) {
-      scoreSentences(*record, *record);
-      rankSentences(*record);
-      record->setId(entry.id);  // the record's id field holds 23 characters; longer ids are cut
-      if (writeIndexRecord(streams.record(), streams.inh(), streams.idx(), streams.wdx(),
-                           streams.vec(), *record) != 0) {
-        ++report.recordsWritten;
-      } else {
-        report.writeFailed = true;
-      }
+    if (!record->firstSentence) {
+      report.skipped.push_back(
+          {entry.link, extracted ? SkipReason::kNoText : extractionFailure(entry.link)});
+      continue;
+    }
+    scoreSentences(*record, *record);
+    rankSentences(*record);
+    record->setId(entry.id);  // the record's id field holds 23 characters; longer ids are cut
+    const AppendOutcome appended = appendIndexRecord(streams.files(), *record, report.failure);
+    if (appended == AppendOutcome::kWritten) {
+      ++report.recordsWritten;
+    } else if (appended == AppendOutcome::kPathTooLong) {
+      report.skipped.push_back({entry.link, SkipReason::kPathTooLong});
+    } else {
+      // A full disk stays full: the rest of the list would fail the same way.
+      report.writeFailed = true;
+      break;
     }
   }
   record->clear();
-  if (!streams.close()) report.writeFailed = true;
+  platform::FileStatus closed = streams.close();
+  if (report.failure.ok() && !closed.ok()) report.failure = closed;
+  if (!report.failure.ok()) report.writeFailed = true;
   return 0;
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/doclist.h"
+#include "platform/filewriter.h"
 
 namespace tessaly {
 
@@ -16,16 +18,38 @@ namespace tessaly {
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents);
 
+// Why a listed document got no record.
+enum class SkipReason {
+  kPathTooLong,       // the path passes the platform's or the record's limit
+  kUnreadable,        // the file cannot be opened or read
+  kConversionFailed,  // its converter program gave no text
+  kNoText,            // read, but without a single sentence
+};
+
+// "path too long", "unreadable", "failed conversion", "no text".
+const char* describeSkipReason(SkipReason reason);
+
+struct SkippedDocument {
+  std::string path;  // the entry's link
+  SkipReason reason;
+};
+
 // What one build did, for callers that report errors (the command line, the finder).
 struct BuildIndexReport {
   bool filesOpened = false;  // false: an index file could not be opened, nothing written
   int recordsWritten = 0;    // documents that got a record
   bool writeFailed = false;  // a write or the final flush of an index file failed
+  platform::FileStatus failure;          // the first open, write or flush failure
+  std::vector<SkippedDocument> skipped;  // documents without a record, in list order
 };
 
-// buildIndex that also fills `report`. Returns 0 always, like buildIndex.
+// buildIndex that also fills `report` and writes through `writer` (the default writer
+// when null). The build stops at the first failed write: the files may then end in a
+// partial entry, which is why the finder builds into staging files (indexcommit.h).
+// Returns 0 always, like buildIndex.
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
-               const DocumentList& documents, BuildIndexReport& report);
+               const DocumentList& documents, BuildIndexReport& report,
+               platform::FileWriter* writer = nullptr);
 
 // The folder part of programFolder followed by "tessaly.de": everything after the last
 // separator is cut first, so "/opt/prog" looks for "/opt/tessaly.de".

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/bigram.h"
 #include "engine/index_test_support.h"
 #include "engine/indexfiles.h"
 #include "engine/profile.h"
+#include "platform/faultyfilewriter.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {
@@ -201,6 +203,62 @@ TEST(BuildIndex, ReportsIndexFilesThatCannotBeOpened) {
   EXPECT_EQ(buildIndex(scratch.folder(), base, {entry(kDocs + "garten.txt", scratch)}, report), 0);
   EXPECT_FALSE(report.filesOpened);
   EXPECT_EQ(report.recordsWritten, 0);
+}
+
+TEST(BuildIndex, ReportsEverySkippedDocumentWithItsReason) {
+  IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  std::ofstream(scratch.file("empty.txt")).flush();
+  std::ofstream(scratch.file("broken.pdf")) << "%PDF-1.4 cut off";
+  // Longer than any platform's path limit; it need not exist to be refused as such.
+  const std::string tooLong = scratch.file(std::string(5000, 'p') + ".txt");
+  const DocumentList documents = {
+      entry(kDocs + "garten.txt", scratch),   entry(scratch.file("empty.txt"), scratch),
+      entry(kDocs + "missing.txt", scratch),  entry(scratch.file("broken.pdf"), scratch),
+      entry(tooLong, scratch),
+  };
+  BuildIndexReport report;
+  buildIndex(scratch.folder(), base, documents, report);
+  EXPECT_EQ(report.recordsWritten, 1);
+  const std::vector<std::pair<std::string, SkipReason>> expected = {
+      {scratch.file("empty.txt"), SkipReason::kNoText},
+      {kDocs + "missing.txt", SkipReason::kUnreadable},
+      {scratch.file("broken.pdf"), SkipReason::kConversionFailed},
+      {tooLong, SkipReason::kPathTooLong},
+  };
+  ASSERT_EQ(report.skipped.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(report.skipped[i].path, expected[i].first);
+    EXPECT_EQ(report.skipped[i].reason, expected[i].second)
+        << describeSkipReason(report.skipped[i].reason);
+  }
+}
+
+TEST(BuildIndex, AFailedWriteStopsTheBuildAndNamesTheCause) {
+  struct Case {
+    const char* what;
+    platform::FaultyFileWriter::Plan plan;
+  };
+  platform::FaultyFileWriter::Plan atByte;
+  atByte.failAtByte = 700;
+  platform::FaultyFileWriter::Plan atClose;
+  atClose.failAtClose = 2;
+  atClose.error = platform::FileError::kPermissionDenied;
+  platform::FaultyFileWriter::Plan atOpen;
+  atOpen.failAtOpen = 3;
+  atOpen.error = platform::FileError::kNameTooLong;
+  const Case cases[] = {{"write", atByte}, {"flush at close", atClose}, {"open", atOpen}};
+  for (const Case& c : cases) {
+    IndexScratch scratch;
+    const DocumentList documents = {entry(kDocs + "garten.txt", scratch),
+                                    entry(kDocs + "travel.txt", scratch)};
+    platform::FaultyFileWriter writer(c.plan);
+    BuildIndexReport report;
+    buildIndex(scratch.folder(), scratch.file("db"), documents, report, &writer);
+    EXPECT_TRUE(report.writeFailed || !report.filesOpened) << c.what;
+    EXPECT_EQ(report.failure.error, c.plan.error) << c.what;
+    EXPECT_FALSE(report.failure.path.empty()) << c.what;
+  }
 }
 
 TEST(ProfileFilePath, CutsAfterTheLastSeparator) {

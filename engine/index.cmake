@@ -2,6 +2,8 @@
 add_library(tessaly_engine_index STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/indexfiles.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/buildindex.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/indexcommit.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/indexcheck.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/searchwalk.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/search.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/resultfile.cpp)
@@ -16,7 +18,8 @@ tessaly_add_test(searchwalk_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/searchwalk_
 tessaly_add_test(resultfile_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resultfile_test.cpp
                  LIBS tessaly_engine_index)
 tessaly_add_test(buildindex_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/buildindex_test.cpp
-                 LIBS tessaly_engine_index)
+                 ${CMAKE_CURRENT_SOURCE_DIR}/indexcheck_test.cpp
+                 LIBS tessaly_engine_index tessaly_platform_testing)
 tessaly_add_test(search_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/search_test.cpp
                  LIBS tessaly_engine_index)
 tessaly_add_test(search_concurrency_test
@@ -24,6 +27,9 @@ tessaly_add_test(search_concurrency_test
                  LIBS tessaly_engine_index)
 
 tessaly_add_fuzzer(index_record_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/index_record_fuzz.cpp
+                   LIBS tessaly_engine_index)
+# The consistency check of a DB's index files over damaged slot lists and lengths.
+tessaly_add_fuzzer(index_check_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/index_check_fuzz.cpp
                    LIBS tessaly_engine_index)
 tessaly_add_fuzzer(find_similar_fuzz SOURCES ${PROJECT_SOURCE_DIR}/fuzz/find_similar_fuzz.cpp
                    LIBS tessaly_engine_index)

@@ -59,24 +59,22 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-}  // namespace
+// The bytes one document adds to each index file.
+struct IndexEntries {
+  std::string inh, record, idx, vec;
+};
 
-int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std::FILE* /*wdx*/,
-                     std::FILE* vec, const DocumentRecord& record) {
+// False when the path could not be read back (then nothing is to be written).
+bool formatIndexEntries(const DocumentRecord& record, uint64_t recordOffset, uint64_t idxOffset,
+                        uint64_t vecOffset, IndexEntries& out) {
   // A path the reader could not take back would make the record unreadable for good.
-  if (record.path.size() + 1 > kRecordTextBuffer) return 0;
+  if (record.path.size() + 1 > kRecordTextBuffer) return false;
 
-  const long idxOffset = std::ftell(idx);
-  const long vecOffset = std::ftell(vec);
-  const long recordOffset = std::ftell(recordFile);
-  if (idxOffset < 0 || vecOffset < 0 || recordOffset < 0) return 0;
+  appendInt32(out.inh, static_cast<int32_t>(idxOffset));
+  appendInt32(out.inh, static_cast<int32_t>(vecOffset));
+  appendInt32(out.inh, static_cast<int32_t>(recordOffset));
 
-  std::string inhEntry;
-  appendInt32(inhEntry, static_cast<int32_t>(idxOffset));
-  appendInt32(inhEntry, static_cast<int32_t>(vecOffset));
-  appendInt32(inhEntry, static_cast<int32_t>(recordOffset));
-
-  std::string entry;
+  std::string& entry = out.record;
   appendInt32(entry, kRecordVersion);
   appendInt32(entry, kBigramSlots);
   appendInt32(entry, record.language);
@@ -99,22 +97,55 @@ int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std:
     appendUint16(entry, 0);
   }
 
-  std::string idxEntry;
-  std::string vecEntry;
   int32_t count = 0;
   for (int32_t weight : record.vector) count += weight > 0 ? 1 : 0;
-  appendInt32(idxEntry, count);
-  appendInt32(idxEntry, static_cast<int32_t>(recordOffset));
+  appendInt32(out.idx, count);
+  appendInt32(out.idx, static_cast<int32_t>(recordOffset));
   for (int slot = 0; slot < kBigramSlots; ++slot) {
     if (record.vector[slot] > 0) {
-      appendUint16(idxEntry, static_cast<uint16_t>(slot));
-      appendInt32(vecEntry, record.vector[slot]);
+      appendUint16(out.idx, static_cast<uint16_t>(slot));
+      appendInt32(out.vec, record.vector[slot]);
     }
   }
+  return true;
+}
 
-  const bool ok = writeAll(inh, inhEntry) && writeAll(recordFile, entry) &&
-                  writeAll(idx, idxEntry) && writeAll(vec, vecEntry);
+}  // namespace
+
+int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std::FILE* /*wdx*/,
+                     std::FILE* vec, const DocumentRecord& record) {
+  const long idxOffset = std::ftell(idx);
+  const long vecOffset = std::ftell(vec);
+  const long recordOffset = std::ftell(recordFile);
+  if (idxOffset < 0 || vecOffset < 0 || recordOffset < 0) return 0;
+  IndexEntries entries;
+  if (!formatIndexEntries(record, static_cast<uint64_t>(recordOffset),
+                          static_cast<uint64_t>(idxOffset), static_cast<uint64_t>(vecOffset),
+                          entries)) {
+    return 0;
+  }
+  const bool ok = writeAll(inh, entries.inh) && writeAll(recordFile, entries.record) &&
+                  writeAll(idx, entries.idx) && writeAll(vec, entries.vec);
   return ok ? 1 : 0;
+}
+
+AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& record,
+                                platform::FileStatus& failure) {
+  IndexEntries entries;
+  if (!formatIndexEntries(record, files.record->size(), files.idx->size(), files.vec->size(),
+                          entries)) {
+    return AppendOutcome::kPathTooLong;
+  }
+  // Same order as writeIndexRecord; an empty part is still handed on, which costs a
+  // buffer check and keeps the failing writer's byte count exact.
+  for (auto [file, bytes] : {std::pair{files.inh.get(), &entries.inh},
+                             std::pair{files.record.get(), &entries.record},
+                             std::pair{files.idx.get(), &entries.idx},
+                             std::pair{files.vec.get(), &entries.vec}}) {
+    failure = file->append(*bytes);
+    if (!failure.ok()) return AppendOutcome::kWriteFailed;
+  }
+  return AppendOutcome::kWritten;
 }
 
 std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/records.h"
+#include "platform/filewriter.h"
 
 namespace tessaly {
 
@@ -29,6 +30,22 @@ inline constexpr std::size_t kMaxSummaryLength = 1999;   // longer summaries are
 // the reader's buffer (then nothing is written).
 int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std::FILE* wdx,
                      std::FILE* vec, const DocumentRecord& record);
+
+// The five index files of one build, open through the file writer for appending.
+struct IndexFileSet {
+  std::unique_ptr<platform::WritableFile> record, inh, idx, wdx, vec;
+};
+
+enum class AppendOutcome {
+  kWritten,      // the document's entries were appended
+  kPathTooLong,  // the path does not fit the reader's buffer; nothing was appended
+  kWriteFailed,  // a write failed; `failure` says why, the files may end in a part entry
+};
+
+// writeIndexRecord for files opened through the file writer: the same bytes, the
+// offsets taken from the files' lengths.
+AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& record,
+                                platform::FileStatus& failure);
 
 // Reads the record file entry at `offset` of the file at recordPath (opened read-only)
 // into a new record: path, id, title, language, reserved1, reserved2, stored weight

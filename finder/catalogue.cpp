@@ -64,14 +64,14 @@ std::string formatCatalogue(const Catalogue& catalogue) {
   return text;
 }
 
-bool writeCatalogue(Catalogue& catalogue, const std::string& path) {
+bool writeCatalogue(Catalogue& catalogue, const std::string& path, platform::FileWriter* writer) {
   Catalogue cleaned = catalogue;
   for (DbRecord& record : cleaned) {
     if (!record.htmlresult.empty() && !canOpenForReading(record.htmlresult)) {
       record.htmlresult.clear();
     }
   }
-  if (!platform::replaceFileAtomically(path, formatCatalogue(cleaned))) {
+  if (!platform::replaceFile(platform::fileWriterOr(writer), path, formatCatalogue(cleaned)).ok()) {
     return false;
   }
   catalogue = std::move(cleaned);

@@ -10,6 +10,7 @@
 
 #include "finder/cataloguereader.h"
 #include "finder/dbrecord.h"
+#include "platform/filewriter.h"
 
 namespace tessaly {
 
@@ -33,8 +34,10 @@ std::string formatCatalogue(const Catalogue& catalogue);
 // one, so a crash or kill leaves the old file or the new one, never a part. Before
 // writing, an htmlresult naming no readable file is emptied; that change reaches
 // `catalogue` only when the write succeeded. Returns false, with `catalogue` and the
-// file unchanged, when the file cannot be written.
-bool writeCatalogue(Catalogue& catalogue, const std::string& path);
+// file unchanged, when the file cannot be written. Writes through `writer` (the default
+// writer when null).
+bool writeCatalogue(Catalogue& catalogue, const std::string& path,
+                    platform::FileWriter* writer = nullptr);
 
 // Position of the last entry whose link equals `folder` without regard to letter case.
 std::optional<std::size_t> findEntryByLink(const Catalogue& catalogue, std::string_view folder);

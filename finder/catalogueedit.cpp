@@ -59,7 +59,8 @@ std::string damagedCatalogueName(const std::string& cataloguePath,
 
 CatalogueEditStatus editCatalogue(const std::string& cataloguePath, const std::string& tempFolder,
                                   const std::function<bool(Catalogue&)>& change,
-                                  Catalogue* result, CatalogueEditNotes* notes) {
+                                  Catalogue* result, CatalogueEditNotes* notes,
+                                  platform::FileWriter* writer) {
   CatalogueEditNotes found;
   CatalogueEditStatus status = CatalogueEditStatus::kUnchanged;
   Catalogue catalogue;
@@ -84,7 +85,7 @@ CatalogueEditStatus editCatalogue(const std::string& cataloguePath, const std::s
       if (!reading.clean() && found.keptAs.empty()) {
         status = CatalogueEditStatus::kFailed;
         found.failure = "cannot keep a copy of the damaged catalogue " + cataloguePath;
-      } else if (writeCatalogue(catalogue, cataloguePath)) {
+      } else if (writeCatalogue(catalogue, cataloguePath, writer)) {
         status = CatalogueEditStatus::kWritten;
       } else {
         status = CatalogueEditStatus::kFailed;

@@ -35,14 +35,16 @@ struct CatalogueEditNotes {
 
 // Takes the catalogue lock (waiting for other writers), reads the file, calls `change`
 // on every entry that could be read and, when that returns true, writes them back
-// (writeCatalogue). A file that did not read back cleanly is never replaced without a
-// copy: its bytes are first kept under damagedCatalogueName (a free name, "-2", "-3"...
-// added when taken), and when that fails nothing is written. A file that exists but
-// cannot be read is not changed at all (kFailed). The catalogue as it then stands in
-// the file is left in `*result`, and what the edit found in `*notes`, when not null.
+// (writeCatalogue) through `writer` (the default writer when null). A file that did not
+// read back cleanly is never replaced without a copy: its bytes are first kept under
+// damagedCatalogueName (a free name, "-2", "-3"... added when taken), and when that
+// fails nothing is written. A file that exists but cannot be read is not changed at all
+// (kFailed). The catalogue as it then stands in the file is left in `*result`, and what
+// the edit found in `*notes`, when not null.
 CatalogueEditStatus editCatalogue(const std::string& cataloguePath, const std::string& tempFolder,
                                   const std::function<bool(Catalogue&)>& change,
                                   Catalogue* result = nullptr,
-                                  CatalogueEditNotes* notes = nullptr);
+                                  CatalogueEditNotes* notes = nullptr,
+                                  platform::FileWriter* writer = nullptr);
 
 }  // namespace tessaly

@@ -1,8 +1,11 @@
 // Tests of the finder's commands run as programs: index, find, list and remove end to
-// end, their errors, a refused second build, and builds killed at any moment.
+// end, their errors, a refused second build, damaged DBs, and builds killed at any
+// moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -441,6 +444,221 @@ TEST_F(CommandsTest, KilledBuildsLeaveACatalogueThatReadsBackWhole) {
   ProgramRun last = tessaly({"index", docs_.string(), rootOption()});
   EXPECT_EQ(last.status, 0) << last.err;
   EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), kEntries + 1);
+  // Nor a temporary catalogue file: the next build removes what the killed ones left.
+  EXPECT_FALSE(catalogueTemporaryExists(root_.path() / "root" / "DeskLore"));
+}
+
+TEST_F(CommandsTest, FailedBuildsNameTheCauseAndLeaveTheCatalogueAlone) {
+  // Machine-independent ways to make the index folder impossible to create: a file in
+  // its place, and a DB name longer than a file name may be.
+  const fs::path longFolder = docs_ / std::string(250, 'l');
+  fs::create_directories(longFolder);
+  writeFile(longFolder / "note.txt", "Ein kurzer Satz steht hier. Noch ein Satz folgt.");
+  writeFile(docs_ / dbName(), "a file where the index folder belongs");
+  struct Case {
+    fs::path folder;
+    const char* cause;
+  };
+  const Case cases[] = {{docs_, "not a folder"}, {longFolder, "name too long"}};
+  for (const Case& c : cases) {
+    ProgramRun run = tessaly({"index", c.folder.string(), rootOption()});
+    EXPECT_EQ(run.status, 1) << c.cause << ": " << run.out;
+    EXPECT_EQ(run.out.find("indexed"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+    EXPECT_TRUE(readCatalogue(cataloguePath(), "/t").empty()) << c.cause;
+  }
+}
+
+TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
+  writeFile(docs_ / "de" / "empty.txt", "");
+  writeFile(docs_ / "en" / "broken.pdf", "%PDF-1.4 cut off");
+  ProgramRun run = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("indexed " + std::to_string(documents_) + " documents from 3 folders", 0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("skipped 2 documents: 1 failed conversion, 1 no text"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("empty.txt"), std::string::npos);  // files only with --verbose
+
+  ProgramRun verbose = tessaly({"index", "--verbose", docs_.string(), rootOption()});
+  ASSERT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_NE(verbose.out.find("skipped " + (docs_ / "de" / "empty.txt").string() + ": no text\n"),
+            std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("skipped " + (docs_ / "en" / "broken.pdf").string() +
+                             ": failed conversion\n"),
+            std::string::npos)
+      << verbose.out;
+}
+
+TEST_F(CommandsTest, FindRefusesADamagedDbAndSaysWhatIsWrong) {
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  const fs::path base = docs_ / dbName() / dbName();
+  auto withSuffix = [&](const char* suffix) { return fs::path(base.string() + suffix); };
+  struct Case {
+    const char* file;  // suffix of the damaged file
+    long keep;         // bytes kept; -1 removes the file
+    const char* message;
+  };
+  const Case cases[] = {
+      {".idx", -1, ".idx is missing"},
+      {".vec", -1, ".vec is missing"},
+      {".inh", -1, ".inh is missing"},
+      {".vec", 0, "the weights file (.vec) holds 0 bytes"},
+      {".idx", 0, "lists no document"},
+      {".idx", 5, "cut short"},
+      {".vec", 7, "the weights file (.vec) holds 7 bytes"},
+      {".inh", 12, "the offsets file (.inh) holds 1 entries"},
+      {"", 40, "points past the end of the record file"},
+  };
+  for (const Case& c : cases) {
+    const fs::path damaged = withSuffix(c.file);
+    const std::string original = readFile(damaged);
+    if (c.keep < 0) {
+      fs::remove(damaged);
+    } else {
+      writeFile(damaged, original.substr(0, static_cast<std::size_t>(c.keep)));
+    }
+    ProgramRun find = tessaly({"find", document.string(), rootOption()});
+    EXPECT_EQ(find.status, 1) << c.file << " " << c.keep;
+    EXPECT_EQ(find.out, "");
+    EXPECT_NE(find.err.find(c.message), std::string::npos) << c.file << ": " << find.err;
+    writeFile(damaged, original);
+  }
+  ProgramRun whole = tessaly({"find", document.string(), rootOption()});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.out.rfind("100\t" + document.string(), 0), 0u) << whole.out;
+}
+
+TEST_F(CommandsTest, ALockFileThatCannotBeCreatedIsNotCalledABuildOfAnotherProcess) {
+  // A folder where the build's lock file belongs stands in for a read-only temp folder
+  // (a permission test would not hold for root).
+  fs::create_directories(buildLockPath((root_.path() / "root" / "tmp").string(),
+                                       indexFolderOf(docs_.string(), dbName())));
+  ProgramRun run = tessaly({"index", docs_.string(), rootOption()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find("another process"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot create the lock file"), std::string::npos) << run.err;
+}
+
+// The files of an index folder, by name.
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A small tmpfs mounted for one test, unmounted when the object goes; none where the
+// machine does not allow mounting (then the test is skipped).
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const char* size) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = platform::runAndWait("/bin/sh", {"sh", "-c", "mount -t tmpfs -o size=" +
+                                                                std::string(size) + " tmpfs '" +
+                                                                at.string() + "' 2>/dev/null"}) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) platform::runAndWait("/bin/sh", {"sh", "-c", "umount '" + at_.string() + "'"});
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(CommandsTest, ARebuildOnAFullDiskFailsAndKeepsTheOldDb) {
+  SmallDisk disk(root_.path() / "disk", "2m");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  const fs::path docs = root_.path() / "disk" / "docs";
+  fs::copy(docs_, docs, fs::copy_options::recursive);
+  fs::path document = docs / "de" / fs::directory_iterator(docs / "de")->path().filename();
+  ASSERT_EQ(tessaly({"index", docs.string(), rootOption()}).status, 0);
+  const std::string catalogue = readFile(cataloguePath());
+  ProgramRun before = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  ASSERT_EQ(before.status, 0) << before.err;
+  // More documents for the rebuild, then not a byte left.
+  fs::copy(docs / "en", docs / "more");
+  {
+    std::ofstream filler(root_.path() / "disk" / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  ProgramRun rebuild = tessaly({"index", docs.string(), rootOption()});
+  EXPECT_EQ(rebuild.status, 1);
+  EXPECT_EQ(rebuild.out.find("indexed"), std::string::npos) << rebuild.out;
+  EXPECT_NE(rebuild.err.find("disk full"), std::string::npos) << rebuild.err;
+  EXPECT_EQ(readFile(cataloguePath()), catalogue);
+  ProgramRun after = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(after.out, before.out);
+  const std::string n = "disk_docs_mdx";
+  for (const std::string& name : filesIn(docs / n)) {
+    EXPECT_EQ(name.find(".building"), std::string::npos) << name;
+  }
+}
+
+TEST_F(CommandsTest, KilledRebuildsLeaveTheOldDbOrTheNewOneWhole) {
+  fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  // The new build differs from the old one by one more document, a copy of the query.
+  const fs::path extra = docs_ / "en" / "zz_extra.txt";
+  auto hits = [&] {
+    ProgramRun find = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+    EXPECT_EQ(find.status, 0) << find.err;
+    return find.out;
+  };
+  auto buildWithoutExtra = [&] {
+    fs::remove(extra);
+    ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+    fs::copy_file(document, extra);
+  };
+  buildWithoutExtra();
+  const std::string before = hits();
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  const auto buildTime = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  const std::string after = hits();
+  ASSERT_NE(before, after);
+  ASSERT_NE(after.find(extra.string()), std::string::npos) << after;
+  buildWithoutExtra();
+  ASSERT_EQ(hits(), before);
+
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<long> moment(0, buildTime.count() * 3 / 2);
+  int kills = 0;
+  int old = 0;
+  for (int round = 0; round < 30; ++round) {
+    long child = platform::startProcess(kProgram, {"tessaly", "index", docs_.string(), rootOption()});
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    bool killed = platform::killProcess(child);
+    kills += killed && platform::waitProcess(child) == 128 + 9 ? 1 : 0;
+    const std::string now = hits();
+    ASSERT_TRUE(now == before || now == after) << "round " << round << ":\n" << now;
+    if (now == before) {
+      ++old;
+    } else {
+      buildWithoutExtra();
+    }
+  }
+  std::printf("%d rebuilds killed; %d left the old DB, %d the new one\n", kills, old, 30 - old);
+  EXPECT_GT(kills, 0);
+  // The next build leaves nothing of the killed ones behind.
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  EXPECT_EQ(hits(), after);
+  const std::string n = dbName();
+  EXPECT_EQ(filesIn(docs_ / n),
+            (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".vec", n + ".wdx"}));
 }
 
 TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {

@@ -6,9 +6,10 @@
 namespace tessaly {
 
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
-                          const std::string& tempFolder, const std::string& programFolder) {
+                          const std::string& tempFolder, const std::string& programFolder,
+                          BuildIndexReport& report, platform::FileWriter* writer) {
   DocumentList entries = readDocumentList(listPath, tempFolder);
-  buildIndex(programFolder, indexBase, entries);  // reports nothing per document
+  buildIndex(programFolder, indexBase, entries, report, writer);
   return static_cast<int>(entries.size());
 }
 

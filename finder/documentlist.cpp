@@ -46,13 +46,12 @@ std::string formatDocumentList(const std::vector<std::string>& paths) {
 }
 
 bool writeDocumentList(const std::vector<std::string>& paths, const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    return false;
-  }
-  file << formatDocumentList(paths);
-  file.close();
-  return !file.fail();
+  return writeDocumentListFile(paths, path).ok();
+}
+
+platform::FileStatus writeDocumentListFile(const std::vector<std::string>& paths,
+                                           const std::string& path, platform::FileWriter* writer) {
+  return platform::writeWholeFile(platform::fileWriterOr(writer), path, formatDocumentList(paths));
 }
 
 DocumentList parseDocumentList(std::string_view text, std::string_view tempFolder) {

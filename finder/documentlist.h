@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/buildindex.h"
 #include "engine/doclist.h"
 
 namespace tessaly {
@@ -19,6 +20,12 @@ std::string formatDocumentList(const std::vector<std::string>& paths);
 // file cannot be written completely.
 bool writeDocumentList(const std::vector<std::string>& paths, const std::string& path);
 
+// writeDocumentList through `writer` (the default writer when null), with the cause of
+// a failure; a file that could not be written completely is removed.
+platform::FileStatus writeDocumentListFile(const std::vector<std::string>& paths,
+                                           const std::string& path,
+                                           platform::FileWriter* writer = nullptr);
+
 // Entries of document-list text in file order: link, id and name as written (CDATA
 // removed), htmlresult derived with tempFolder when the file leaves it empty; content
 // is not kept. Damaged text gives what could be read.
@@ -28,9 +35,11 @@ DocumentList parseDocumentList(std::string_view text, std::string_view tempFolde
 DocumentList readDocumentList(const std::string& path, const std::string& tempFolder);
 
 // Reads the list at listPath and hands its entries to buildIndex with programFolder
-// (trailing separator; holds "tessaly.de" and the converters) and indexBase. Returns
-// the number of documents handed over. Not reentrant, as buildIndex is not.
+// (trailing separator; holds "tessaly.de" and the converters) and indexBase, writing
+// through `writer` (the default writer when null). Returns the number of documents
+// handed over; `report` says what became of them. Not reentrant, as buildIndex is not.
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
-                          const std::string& tempFolder, const std::string& programFolder);
+                          const std::string& tempFolder, const std::string& programFolder,
+                          BuildIndexReport& report, platform::FileWriter* writer = nullptr);
 
 }  // namespace tessaly

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "engine/indexcommit.h"
 #include "finder/catalogueedit.h"
 #include "finder/documentlist.h"
 #include "finder/folderwalk.h"
@@ -45,8 +47,22 @@ class IdleFlagReset {
   std::atomic<int>* flag_;
 };
 
+// Removes "<catalogue>.<random>.tmp" files that a killed catalogue writer left.
+void removeStrayCatalogueFiles(platform::FileWriter& writer, const std::string& cataloguePath) {
+  const std::size_t slash = cataloguePath.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "." : cataloguePath.substr(0, slash);
+  const std::string prefix = cataloguePath + ".";
+  for (const std::string& file : listAllFiles(folder)) {
+    if (file.size() > prefix.size() + 4 && file.compare(0, prefix.size(), prefix) == 0 &&
+        file.compare(file.size() - 4, 4, ".tmp") == 0) {
+      writer.remove(file);
+    }
+  }
+}
+
 // Dates the built DB in the catalogue file, keeping what other processes wrote there.
 bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& outcome) {
+  platform::FileWriter& writer = platform::fileWriterOr(job.writer);
   DbRecord built = job.entry;
   built.date = now;
   std::size_t position = 0;
@@ -55,6 +71,9 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   CatalogueEditStatus status = editCatalogue(
       job.paths.cataloguePath, job.paths.tempFolder,
       [&](Catalogue& onDisk) {
+        // Under the catalogue lock no other writer has a temporary file open: any left
+        // beside the catalogue belongs to a writer that was killed.
+        removeStrayCatalogueFiles(writer, job.paths.cataloguePath);
         std::optional<std::size_t> match;
         for (std::size_t i = 0; i < onDisk.size(); ++i) {
           if (onDisk[i].name == built.name && equalsIgnoreCase(onDisk[i].link, built.link)) {
@@ -69,7 +88,7 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
         position = *match;
         return true;
       },
-      &written, &notes);
+      &written, &notes, job.writer);
   outcome.damagedCatalogueKeptAs = notes.keptAs;
   if (status != CatalogueEditStatus::kWritten) {
     outcome.catalogueFailure = notes.failure;
@@ -78,6 +97,27 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   outcome.catalogue = std::move(written);
   outcome.position = position;
   return true;
+}
+
+// Whether a lock file can be created or opened at all; success when it can.
+platform::FileStatus canCreateLockFile(const std::string& lockPath) {
+  std::unique_ptr<platform::WritableFile> file;
+  return platform::defaultFileWriter().open(lockPath, platform::OpenMode::kAppend, file);
+}
+
+// The index folder holds the index files and nothing else after a build, as it did
+// when it was emptied before each build.
+void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFolder,
+                      const std::string& dbName) {
+  for (const std::string& file : listAllFiles(indexFolder)) {
+    bool indexFile = false;
+    for (const char* extension : kIndexFileExtensions) {
+      indexFile = indexFile || file == joinPath(indexFolder, dbName + extension);
+    }
+    if (!indexFile) {
+      writer.remove(file);
+    }
+  }
 }
 
 }  // namespace
@@ -93,6 +133,13 @@ std::string indexBaseOf(const std::string& folder, const std::string& dbName) {
 std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder) {
   char name[64];
   std::snprintf(name, sizeof name, "build-%016llx.lock",
+                static_cast<unsigned long long>(pathHash(indexFolder)));
+  return joinPath(tempFolder, name);
+}
+
+std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder) {
+  char name[64];
+  std::snprintf(name, sizeof name, "commit-%016llx.lock",
                 static_cast<unsigned long long>(pathHash(indexFolder)));
   return joinPath(tempFolder, name);
 }
@@ -114,10 +161,14 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     return outcome;
   }
   const std::string indexFolder = indexFolderOf(job.buildFolder, job.dbName);
-  std::optional<platform::FileLock> buildLock =
-      platform::FileLock::tryAcquire(buildLockPath(job.paths.tempFolder, indexFolder));
+  platform::FileWriter& writer = platform::fileWriterOr(job.writer);
+  const std::string lockPath = buildLockPath(job.paths.tempFolder, indexFolder);
+  std::optional<platform::FileLock> buildLock = platform::FileLock::tryAcquire(lockPath);
   if (!buildLock) {
-    outcome.status = IndexStatus::kBusy;
+    // Only a lock file that exists and is held means another build; one that cannot
+    // be created (a read-only install, say) is a different story.
+    outcome.failure = canCreateLockFile(lockPath);
+    outcome.status = outcome.failure.ok() ? IndexStatus::kBusy : IndexStatus::kNoLockFile;
     return outcome;
   }
 
@@ -129,16 +180,24 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   });
   outcome.totalFiles = tree.totalFiles;
 
-  // The old index goes before the new one is written; a file that cannot be deleted
-  // stays and the build goes on.
-  platform::createDirectory(indexFolder);
-  for (const std::string& file : listAllFiles(indexFolder)) {
-    platform::deleteFile(file);
+  // The new index is written beside the old one, which stays searchable and whole
+  // until the new one is complete.
+  outcome.failure = writer.createFolder(indexFolder);
+  const std::string indexBase = indexBaseOf(job.buildFolder, job.dbName);
+  const std::string commitLock = commitLockPath(job.paths.tempFolder, indexFolder);
+  if (outcome.failure.ok()) {
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
+    outcome.failure = startStagedIndex(writer, indexBase);
+  }
+  if (!outcome.failure.ok()) {
+    discardStagedIndex(writer, indexBase);
+    outcome.status = IndexStatus::kIndexFailed;
+    return outcome;
   }
   observer.showProgress(progress.rescale(tree.totalFiles));
   observer.clearResults();
 
-  const std::string indexBase = indexBaseOf(job.buildFolder, job.dbName);
+  const std::string staging = stagingBase(indexBase);
   for (const std::string& folder : tree.folders) {
     observer.showCaption(folder);
     FolderDocuments documents = collectDocuments(folder);
@@ -148,17 +207,46 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       // processes, so no build reads another's list.
       std::optional<platform::FileLock> scratchLock =
           platform::FileLock::acquire(job.paths.documentListPath + ".lock");
-      if (scratchLock && writeDocumentList(documents.documents, job.paths.documentListPath)) {
-        outcome.documents += buildFromDocumentList(job.paths.documentListPath, indexBase,
-                                                   job.paths.tempFolder, job.programFolder);
+      outcome.failure =
+          scratchLock ? writeDocumentListFile(documents.documents, job.paths.documentListPath,
+                                              job.writer)
+                      : canCreateLockFile(job.paths.documentListPath + ".lock");
+      if (scratchLock && outcome.failure.ok()) {
+        BuildIndexReport report;
+        buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
+                              job.programFolder, report, job.writer);
+        outcome.documents += report.recordsWritten;
+        outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
+                               report.skipped.end());
+        outcome.failure = report.failure;
       } else {
-        // Building from an old list would index another folder's documents.
+        // Building from an old list would index another folder's documents, and an
+        // index without this folder's would pass for a whole one.
         ++outcome.foldersSkipped;
+        if (outcome.failure.ok()) {
+          outcome.failure = platform::FileStatus::failure(platform::FileError::kOther,
+                                                          job.paths.documentListPath);
+        }
       }
+    }
+    if (!outcome.failure.ok()) {
+      break;
     }
     ++outcome.folders;
     observer.showProgress(progress.folderBuilt(documents.fileCount));
   }
+  if (outcome.failure.ok()) {
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
+    outcome.failure = commitStagedIndex(writer, indexBase);
+  }
+  if (!outcome.failure.ok()) {
+    discardStagedIndex(writer, indexBase);
+    observer.showPathField(job.documentPath);
+    observer.showCaption(kCaption);
+    outcome.status = IndexStatus::kIndexFailed;
+    return outcome;
+  }
+  removeOtherFiles(writer, indexFolder, job.dbName);
   observer.showPathField(job.documentPath);
   observer.showCaption(kCaption);
 

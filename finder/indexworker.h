@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "engine/buildindex.h"
 #include "finder/catalogue.h"
 #include "finder/startup.h"
+#include "platform/filewriter.h"
 
 namespace tessaly {
 
@@ -35,6 +38,8 @@ struct IndexJob {
   // The window's index-idle flag: tested and cleared at the start, set at the end.
   // May be null (the command line has no window).
   std::atomic<int>* indexIdle = nullptr;
+  // Writes the index files and the catalogue; the default writer when null.
+  platform::FileWriter* writer = nullptr;
 };
 
 enum class IndexStatus {
@@ -42,14 +47,20 @@ enum class IndexStatus {
   kAlreadyRunning, // the index-idle flag was 0: another build of this window runs
   kBusy,           // another process builds this DB; nothing was touched
   kNoTempFolder,   // the temp folder cannot be created; nothing was touched
+  kNoLockFile,     // the build's lock file cannot be created (`failure` says why)
+  kIndexFailed,    // the index could not be written (`failure` says why); the old
+                   // index and the catalogue are as they were
 };
 
 struct IndexOutcome {
   IndexStatus status = IndexStatus::kBuilt;
   int folders = 0;             // folders indexed
   int totalFiles = 0;          // files seen in the tree
-  int documents = 0;           // documents handed to the engine
-  int foldersSkipped = 0;      // folders whose document list could not be written
+  int documents = 0;           // documents that got a record
+  std::vector<SkippedDocument> skipped;  // documents that got none, and why
+  platform::FileStatus failure;          // the cause of kNoLockFile and kIndexFailed
+  int foldersSkipped = 0;      // folders whose document list could not be written (the
+                               // build then stops with kIndexFailed)
   bool catalogueWritten = false;
   std::string catalogueFailure;  // why the catalogue was not written, when it was not
   std::string damagedCatalogueKeptAs;  // where a damaged catalogue was kept, or empty
@@ -66,10 +77,17 @@ std::string indexBaseOf(const std::string& folder, const std::string& dbName);
 // in the temp folder, named after a hash of the index folder's path.
 std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder);
 
+// The lock file a build holds while it moves its new index files into place and a
+// search holds while it reads them, so no search sees old and new files mixed.
+std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder);
+
 // Builds the DB of `job` from scratch: walks the tree (progress 0..~2 per 100 folders),
-// empties the index folder F/N (creating it when missing), indexes folder by folder
-// through the document list file (progress up to 2800), then stamps the DB with
-// `now` in the catalogue and writes it (progress 3000).
+// creates the index folder F/N when missing, indexes folder by folder through the
+// document list file into staging files beside the old index (progress up to 2800),
+// moves them into place when every write and sync succeeded and removes the other
+// files of the index folder, then stamps the DB with `now` in the catalogue and writes
+// it (progress 3000). A failure to write the index leaves the old index and the
+// catalogue as they were and returns kIndexFailed with the cause.
 // The catalogue file is re-read under its lock and job.entry (matched by name and by
 // folder without regard to case, appended when missing) dated there, so changes other
 // processes made meanwhile are kept; the outcome carries the list as written, which

@@ -4,7 +4,10 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/indexcheck.h"
+#include "engine/indexcommit.h"
 #include "engine/search.h"
+#include "finder/indexworker.h"
 #include "finder/folderwalk.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -18,6 +21,17 @@ namespace {
 std::mutex& engineSearchMutex() {
   static std::mutex mutex;
   return mutex;
+}
+
+// No index file at all: a DB that was never built, which searches as an empty one (the
+// finder searches a new DB when it starts in index mode). Only a partial set is damage.
+bool neverBuilt(const std::string& indexBase) {
+  for (const char* extension : kIndexFileExtensions) {
+    if (platform::pathExists(indexBase + extension)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -39,32 +53,52 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
   const std::string indexBase = searchIndexBase(job);
   const std::string resultPath = resultFilePath(job.tempFolder);
   platform::createDirectory(job.tempFolder);
-  // Removed when the search is over, also when it fails.
-  std::optional<platform::ScratchFile> scratch;
-  if (usesConverter(job.documentPath, ExtensionTable::Finder)) {
-    std::string reason;
-    scratch = platform::ScratchFile::create(scratchFilePath(job.tempFolder), reason);
-    if (!scratch) {
-      outcome.queryProblem =
-          "no scratch file for its converter in " + job.tempFolder + ": " + reason;
+  {
+    // Always taken before the result lock, by every search, so the two never deadlock.
+    std::optional<platform::FileLock> commitLock = platform::FileLock::acquire(
+        commitLockPath(job.tempFolder, joinPath(job.searchFolder, job.dbName)));
+    platform::FileStatus finished =
+        finishInterruptedCommit(platform::defaultFileWriter(), indexBase);
+    if (!finished.ok()) {
+      outcome.indexProblem = "an interrupted update of the index could not be completed: " +
+                             platform::describeFileStatus(finished);
+    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase);
+               problem && !neverBuilt(indexBase)) {
+      outcome.indexProblem = *problem;
     }
-  }
-  if (outcome.queryProblem.empty()) {
-    std::optional<platform::FileLock> resultLock =
-        platform::FileLock::acquire(resultPath + ".lock");
-    std::lock_guard<std::mutex> engineLock(engineSearchMutex());
-    setSearchProgramFolder(job.programFolder);
-    initContexts();
-    openContext(1, indexBase);
-    setContextIndex(1, indexBase);
-    loadSlotLists(1, indexBase);
-    int written = findSimilar(1, 2, job.documentPath, resultPath,
-                              scratch ? scratch->path() : std::string(), job.minVote,
-                              &outcome.queryProblem);
-    releaseContexts(1);
-    if (written == 1 && resultLock) {
-      outcome.hits = readResultFile(resultPath, job.tempFolder);
-      outcome.resultRead = true;
+    if (!outcome.indexProblem.empty()) {
+      if (job.searchIdle != nullptr) {
+        job.searchIdle->store(1);
+      }
+      return outcome;
+    }
+    // Removed when the search is over, also when it fails.
+    std::optional<platform::ScratchFile> scratch;
+    if (usesConverter(job.documentPath, ExtensionTable::Finder)) {
+      std::string reason;
+      scratch = platform::ScratchFile::create(scratchFilePath(job.tempFolder), reason);
+      if (!scratch) {
+        outcome.queryProblem =
+            "no scratch file for its converter in " + job.tempFolder + ": " + reason;
+      }
+    }
+    if (outcome.queryProblem.empty()) {
+      std::optional<platform::FileLock> resultLock =
+          platform::FileLock::acquire(resultPath + ".lock");
+      std::lock_guard<std::mutex> engineLock(engineSearchMutex());
+      setSearchProgramFolder(job.programFolder);
+      initContexts();
+      openContext(1, indexBase);
+      setContextIndex(1, indexBase);
+      loadSlotLists(1, indexBase);
+      int written = findSimilar(1, 2, job.documentPath, resultPath,
+                                scratch ? scratch->path() : std::string(), job.minVote,
+                                &outcome.queryProblem);
+      releaseContexts(1);
+      if (written == 1 && resultLock) {
+        outcome.hits = readResultFile(resultPath, job.tempFolder);
+        outcome.resultRead = true;
+      }
     }
   }
   if (job.searchIdle != nullptr) {

@@ -24,6 +24,9 @@ struct SearchJob {
 };
 
 struct SearchOutcome {
+  // What is wrong with the DB's index files; empty when they were fit to search. A
+  // damaged DB is not searched (resultRead stays false).
+  std::string indexProblem;
   bool resultRead = false;     // the result file was written and read back
   std::vector<RankEntry> hits; // best first, as the engine ranked them
   // Why the document gave no text to compare (one line without its path: "it is
@@ -39,14 +42,17 @@ std::string searchIndexBase(const SearchJob& job);
 std::string resultFilePath(const std::string& tempFolder);
 std::string scratchFilePath(const std::string& tempFolder);
 
-// Runs one search: initContexts, openContext, setContextIndex and loadSlotLists for
-// the index base, findSimilar into context 2 writing RankOutput.xml, releaseContexts,
-// then reads the result file back. A document read through a converter gets a new
-// scratch file, so searches of several processes or threads never share one. The
-// result file is shared by every search of this install, so writing and reading it
-// back happen under a lock file beside it: the hits are always this search's. The
-// engine is process-wide; calls of one process are serialized here. Sets the
-// search-idle flag to 1 at the end.
+// Runs one search: completes a move of new index files that a killed build left
+// halfway, checks the index files (checkIndexFiles; a DB without any index file is
+// searched as an empty one, as before its first build), then initContexts, openContext,
+// setContextIndex and loadSlotLists for the index base, findSimilar into context 2
+// writing RankOutput.xml, releaseContexts, and reads the result file back. The DB's
+// commit lock is held meanwhile, so a build never moves files under a search. A document
+// read through a converter gets a new scratch file, so searches of several processes or
+// threads never share one. The result file is shared by every search of this install,
+// so writing and reading it back happen under a lock file beside it: the hits are always
+// this search's. The engine is process-wide; calls of one process are serialized here.
+// Sets the search-idle flag to 1 at the end.
 SearchOutcome runSearchWorker(const SearchJob& job);
 
 }  // namespace tessaly

@@ -6,11 +6,15 @@
 #include <set>
 #include <sstream>
 
+#include "engine/indexcommit.h"
+#include "finder/buildmessages.h"
 #include "finder/catalogueedit.h"
+#include "finder/folderwalk.h"
 #include "finder/indexworker.h"
 #include "finder/searchworker.h"
 #include "finder/startup.h"
 #include "finder/testsupport.h"
+#include "platform/faultyfilewriter.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -19,6 +23,7 @@ namespace tessaly {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FaultyFileWriter;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::writeFile;
@@ -57,8 +62,10 @@ class WorkersTest : public ::testing::Test {
     paths_ = deriveFinderPaths(root_.path().string());
   }
 
-  IndexOutcome build(FinderState& state, RecordingObserver& observer, const std::string& now) {
+  IndexOutcome build(FinderState& state, RecordingObserver& observer, const std::string& now,
+                     platform::FileWriter* writer = nullptr) {
     IndexJob job;
+    job.writer = writer;
     job.buildFolder = state.buildFolder;
     job.dbName = state.selectedDbName;
     job.documentPath = state.documentPath;
@@ -287,6 +294,112 @@ TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
   EXPECT_TRUE(outcome.resultRead);
   EXPECT_TRUE(outcome.hits.empty());  // an unreadable document gives a result without hits
   EXPECT_EQ(searchIdle.load(), 1);
+}
+
+// The index files and the catalogue as bytes, to compare before and after a build.
+std::string snapshot(const std::string& indexBase, const std::string& cataloguePath) {
+  std::string all;
+  for (const char* extension : kIndexFileExtensions) {
+    all += readFile(indexBase + extension) + "|";
+  }
+  return all + readFile(cataloguePath);
+}
+
+TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
+  FinderState state = startIndexMode();
+  RecordingObserver observer;
+  FaultyFileWriter counting(FaultyFileWriter::Plan{});
+  ASSERT_EQ(build(state, observer, "02.01.2026 11:00:00", &counting).status, IndexStatus::kBuilt);
+  // The rebuild writes more than this: failing here fails at its last entries.
+  const std::uint64_t nearTheEnd = counting.bytesWritten();
+  const std::string indexBase = indexBaseOf(docs_.string(), makeName());
+  const std::string before = snapshot(indexBase, paths_.cataloguePath);
+  // The rebuild would differ: one more document.
+  fs::copy_file(docs_ / "en" / fs::directory_iterator(docs_ / "en")->path().filename(),
+                docs_ / "zz_more.txt");
+
+  struct Case {
+    const char* what;
+    FaultyFileWriter::Plan plan;
+  };
+  auto plan = [](platform::FileError error, auto setter) {
+    FaultyFileWriter::Plan p;
+    p.error = error;
+    setter(p);
+    return p;
+  };
+  using platform::FileError;
+  const Case cases[] = {
+      {"disk full in the records",
+       plan(FileError::kNoSpace, [](auto& p) { p.failAtByte = 3000; })},
+      {"disk full at the last bytes",
+       plan(FileError::kNoSpace, [&](auto& p) { p.failAtByte = nearTheEnd; })},
+      {"index folder", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtCreateFolder = 0; })},
+      {"staging file", plan(FileError::kNameTooLong, [](auto& p) { p.failAtOpen = 0; })},
+      {"emptying a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 2; })},
+      {"flush of a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 7; })},
+      {"sync before the move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtSync = 3; })},
+      {"first move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtRename = 0; })},
+      {"document list", plan(FileError::kNoSpace, [](auto& p) {
+         p.failAtByte = 100;
+         p.pathFilter = "TesAPICmd";
+       })},
+  };
+  for (const Case& c : cases) {
+    FaultyFileWriter writer(c.plan);
+    IndexOutcome outcome = build(state, observer, "03.01.2026 12:00:00", &writer);
+    EXPECT_TRUE(writer.failed()) << c.what;
+    EXPECT_EQ(outcome.status, IndexStatus::kIndexFailed) << c.what;
+    EXPECT_EQ(outcome.failure.error, c.plan.error) << c.what;
+    EXPECT_FALSE(outcome.catalogueWritten) << c.what;
+    // The window's message names the cause instead of announcing a DB.
+    EXPECT_EQ(buildFailureText(outcome).rfind("Die DB wurde nicht erstellt. " +
+                                                  fileErrorText(outcome.failure) + "\n\n" +
+                                                  outcome.failure.path,
+                                              0),
+              0u)
+        << c.what;
+    EXPECT_TRUE(snapshot(indexBase, paths_.cataloguePath) == before) << c.what;
+    for (const std::string& file : listAllFiles(indexFolderOf(docs_.string(), makeName()))) {
+      EXPECT_EQ(file.find(".building"), std::string::npos) << c.what << ": " << file;
+    }
+  }
+  // The catalogue is written through the writer too: a failed catalogue write is told.
+  FaultyFileWriter::Plan cataloguePlan;
+  cataloguePlan.failAtRename = 0;
+  cataloguePlan.pathFilter = "dbdescription";
+  FaultyFileWriter catalogueWriter(cataloguePlan);
+  IndexOutcome outcome = build(state, observer, "04.01.2026 12:00:00", &catalogueWriter);
+  EXPECT_EQ(outcome.status, IndexStatus::kBuilt);
+  EXPECT_FALSE(outcome.catalogueWritten);
+  EXPECT_EQ(readFile(paths_.cataloguePath), before.substr(before.rfind('|') + 1));
+  EXPECT_EQ(outcome.documents, sampleCount_ + 1);
+}
+
+TEST_F(WorkersTest, AMoveCutShortIsCompletedBeforeTheNextSearch) {
+  FinderState state = startIndexMode();
+  RecordingObserver observer;
+  ASSERT_EQ(build(state, observer, "02.01.2026 11:00:00").status, IndexStatus::kBuilt);
+  const std::string indexBase = indexBaseOf(docs_.string(), makeName());
+  const fs::path added = docs_ / "zz_more.txt";
+  fs::copy_file(docs_ / "en" / fs::directory_iterator(docs_ / "en")->path().filename(), added);
+  // The third move fails: the record file and ".inh" are new, the rest still old.
+  FaultyFileWriter::Plan plan;
+  plan.failAtRename = 2;
+  plan.pathFilter = makeName();
+  FaultyFileWriter writer(plan);
+  IndexOutcome outcome = build(state, observer, "03.01.2026 12:00:00", &writer);
+  EXPECT_EQ(outcome.status, IndexStatus::kIndexFailed);
+  ASSERT_TRUE(fs::exists(commitMarkerPath(indexBase)));
+
+  SearchOutcome found = search(added, 100);
+  EXPECT_EQ(found.indexProblem, "");
+  ASSERT_FALSE(found.hits.empty());
+  bool addedFound = false;
+  for (const RankEntry& hit : found.hits) addedFound = addedFound || hit.link == added.string();
+  EXPECT_TRUE(addedFound);  // the new index, whole
+  EXPECT_FALSE(fs::exists(commitMarkerPath(indexBase)));
+  EXPECT_FALSE(fs::exists(stagingBase(indexBase) + ".idx"));
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filewriter.h"
+
 namespace tessaly::platform {
 
-// Writes `contents` to a new temporary file in the folder of `path`, flushes it to the
-// disk and renames it over `path`. Returns true on success; on failure `path` is left
-// as it was and the temporary file is removed. A process killed halfway leaves at most
-// a stray temporary file named after `path` with a ".tmp" suffix and a random part.
-// Safe for concurrent use; of two concurrent writers, the later rename wins.
+// Writes `contents` to a new temporary file in the folder of `path` through `writer`,
+// syncs it to the disk and renames it over `path`. On failure `path` is left as it was,
+// the temporary file is removed and the result names the cause. A process killed
+// halfway leaves at most a stray temporary file named after `path` with a ".tmp"
+// suffix and a random part. Safe for concurrent use with the default writer; of two
+// concurrent writers, the later rename wins.
+FileStatus replaceFile(FileWriter& writer, const std::string& path, std::string_view contents);
+
+// replaceFile through the default writer; true on success.
 bool replaceFileAtomically(const std::string& path, std::string_view contents);
 
 }  // namespace tessaly::platform

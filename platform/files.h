@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/filewriter.h"
+
 namespace tessaly::platform {
 
 // The separator this platform writes between path components ('/' here, '\\' on Windows).
@@ -29,5 +31,9 @@ std::FILE* openRegularFileForRead(const std::string& path);
 
 // Creates one folder; true when it exists afterwards.
 bool createDirectory(const std::string& path);
+
+// Why the file at `path` cannot be opened for reading (kNone when it can): a path
+// beyond the platform's limit gives kNameTooLong.
+FileError probeReadable(const std::string& path);
 
 }  // namespace tessaly::platform

@@ -47,7 +47,8 @@ short textExtract(DocumentRecord& doc, const std::string& converterFolder,
 // or without one trailing double quote) is one that table handles.
 bool isRecognisedExtension(const std::string& path, ExtensionTable table);
 
-// True when table reads path through a converter program, which needs a scratch file.
+// True when table hands path's extension to a converter program (PDF, Word, and in the
+// finder's table Excel and PowerPoint).
 bool usesConverter(const std::string& path, ExtensionTable table);
 
 }  // namespace tessaly

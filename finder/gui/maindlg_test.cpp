@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -241,6 +243,37 @@ class MainDlgTest : public QObject {
                  after.endsWith(QString::fromStdString(written[2].date)),
              qPrintable(after));
     QCOMPARE(static_cast<QProgressBar*>(dlg.control(kIdProgress))->value(), 0);
+  }
+
+  void aFailedBuildAndADamagedDbNameTheirCause() {
+    // A file where the index folder belongs: the build cannot write its index.
+    std::string folder = rootPath() + "/Texte/Sammlung";
+    copyTree(samples("de"), folder);
+    std::ofstream(folder + "/" + makeDbName(folder)) << "in the way";
+    MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    messages_.clear();
+    static_cast<QPushButton*>(dlg.control(kIdBuildDb))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
+    QVERIFY2(messages_[0].startsWith(QString::fromUtf8(
+                 "Die DB wurde nicht erstellt. An der Stelle des Ordners steht eine Datei.")),
+             qPrintable(messages_[0]));
+    QVERIFY(!fs::exists(paths().cataloguePath));  // the catalogue was not written
+
+    // A DB whose weights file is gone is not searched; the window says why.
+    std::string german = rootPath() + "/Texte/de";
+    copyTree(samples("de"), german);
+    buildDb(german);
+    fs::remove(german + "/" + makeDbName(german) + "/" + makeDbName(german) + ".vec");
+    messages_.clear();
+    dlg_.reset();
+    MainDlg& finder = start({"-x" + german + "/fahrradreparatur-kurz.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
+    QVERIFY2(messages_[0].startsWith(QString::fromUtf8("Die DB kann nicht durchsucht werden:")) &&
+                 messages_[0].contains(".vec is missing"),
+             qPrintable(messages_[0]));
+    QCOMPARE(finder.resultList().GetCount(), 0);
   }
 
   void findModeShowsHitsAndFollowsTheThreshold() {

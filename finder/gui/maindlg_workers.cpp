@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "finder/buildmessages.h"
 #include "finder/gui/htmllistbox.h"
 #include "finder/itemmarkup.h"
 #include "finder/gui/maindlg.h"
@@ -138,6 +139,10 @@ void MainDlg::onDbBuilt(const IndexOutcome& outcome) {
     case IndexStatus::kNoTempFolder:
       showMessage(QString::fromUtf8(kNoTempFolderText));
       break;
+    case IndexStatus::kNoLockFile:
+    case IndexStatus::kIndexFailed:
+      showMessage(QString::fromUtf8(buildFailureText(outcome)));
+      break;
     default:
       showMessage(QString::fromUtf8(kDbBuiltText));
       break;
@@ -218,6 +223,12 @@ void MainDlg::onSearchTimer() {
   }
   progress_->setValue(searchProgress_.beginFill());
   resultList_->ResetContent();
+  if (outcome && !outcome->indexProblem.empty()) {
+    searchTimer_.stop();
+    progress_->setValue(0);
+    showMessage(QString::fromUtf8(searchProblemText(outcome->indexProblem)));
+    return;
+  }
   if (outcome) {
     for (RankEntry hit : outcome->hits) {
       progress_->setValue(searchProgress_.hitAdded());

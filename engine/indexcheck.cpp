@@ -1,0 +1,109 @@
+// The consistency check of a DB's index files: sizes and the walk of the slot lists.
+#include "engine/indexcheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/littleendian.h"
+#include "engine/records.h"
+
+namespace tessaly {
+namespace {
+
+std::string number(std::uint64_t value) { return std::to_string(value); }
+
+// The length of a regular file, or what keeps it from being one.
+std::optional<std::string> regularFileLength(const std::string& path, std::uint64_t& length) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) {
+    return "the index file " + path + " is missing";
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return "the index file " + path + " is not a regular file";
+  }
+  length = std::filesystem::file_size(path, error);
+  if (error) {
+    return "the index file " + path + " cannot be read";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileLengths& lengths,
+                                          const std::string& idxName) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(idx.data());
+  std::uint64_t entries = 0;
+  std::uint64_t slots = 0;
+  std::uint64_t lastRecordOffset = 0;
+  std::size_t p = 0;
+  while (p < idx.size()) {
+    if (idx.size() - p < 8) {
+      return "the index file " + idxName + " is cut short inside the entry at byte " + number(p);
+    }
+    const int32_t count = decodeInt32(bytes + p);
+    const auto recordOffset = static_cast<std::uint32_t>(decodeInt32(bytes + p + 4));
+    if (count < 0 || count > kBigramSlots) {
+      return "the index file " + idxName + " holds a slot count of " + std::to_string(count) +
+             " at byte " + number(p);
+    }
+    const std::size_t slotBytes = 2 * static_cast<std::size_t>(count);
+    if (idx.size() - p - 8 < slotBytes) {
+      return "the index file " + idxName + " is cut short inside the entry at byte " + number(p);
+    }
+    if (entries > 0 && recordOffset <= lastRecordOffset) {
+      return "the index file " + idxName + " lists its records out of order at byte " + number(p);
+    }
+    if (recordOffset >= lengths.record) {
+      return "the index file " + idxName + " points past the end of the record file (" +
+             number(recordOffset) + " of " + number(lengths.record) + " bytes)";
+    }
+    for (std::size_t s = 0; s < static_cast<std::size_t>(count); ++s) {
+      if (decodeUint16(bytes + p + 8 + 2 * s) >= kBigramSlots) {
+        return "the index file " + idxName + " holds a slot number beyond " +
+               std::to_string(kBigramSlots - 1) + " at byte " + number(p + 8 + 2 * s);
+      }
+    }
+    lastRecordOffset = recordOffset;
+    ++entries;
+    slots += static_cast<std::uint64_t>(count);
+    p += 8 + slotBytes;
+  }
+  if (entries == 0 && lengths.record > 0) {
+    return "the record file holds " + number(lengths.record) + " bytes, but " + idxName +
+           " lists no document";
+  }
+  if (lengths.vec != 4 * slots) {
+    return "the weights file (.vec) holds " + number(lengths.vec) + " bytes, but the slot lists of " +
+           idxName + " need " + number(4 * slots);
+  }
+  if (lengths.inh != 12 * entries) {
+    return "the offsets file (.inh) holds " + number(lengths.inh / 12) + " entries, but " + idxName +
+           " holds " + number(entries);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> checkIndexFiles(const std::string& indexBase) {
+  IndexFileLengths lengths;
+  std::uint64_t idxLength = 0;
+  const std::string idxPath = indexBase + ".idx";
+  if (auto problem = regularFileLength(indexBase, lengths.record)) return problem;
+  if (auto problem = regularFileLength(indexBase + ".inh", lengths.inh)) return problem;
+  if (auto problem = regularFileLength(idxPath, idxLength)) return problem;
+  if (auto problem = regularFileLength(indexBase + ".vec", lengths.vec)) return problem;
+  std::ifstream in(idxPath, std::ios::binary);
+  std::string idx(std::istreambuf_iterator<char>(in), {});
+  if (!in.good() && !in.eof()) {
+    return "the index file " + idxPath + " cannot be read";
+  }
+  if (idx.size() != idxLength) {
+    return "the index file " + idxPath + " changed while it was read";
+  }
+  return checkSlotLists(idx, lengths, idxPath);
+}
+
+}  // namespace tessaly

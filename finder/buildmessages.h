@@ -1,0 +1,23 @@
+// The finder window's texts for a build or a search that failed, as plain UTF-8 strings
+// so the window only shows them and the core stays free of the GUI toolkit.
+#pragma once
+
+#include <string>
+
+#include "finder/indexworker.h"
+
+namespace tessaly {
+
+// The cause of a failed file operation in German: "Der Datenträger ist voll." etc.
+std::string fileErrorText(const platform::FileStatus& status);
+
+// The message box text for a build that did not produce a DB (kNoLockFile,
+// kIndexFailed): what failed, the cause, the path, and that the old DB is unchanged.
+// Empty for any other status.
+std::string buildFailureText(const IndexOutcome& outcome);
+
+// The message box text for a DB whose index files are unfit to search; `problem` is
+// the check's description (SearchOutcome::indexProblem).
+std::string searchProblemText(const std::string& problem);
+
+}  // namespace tessaly
