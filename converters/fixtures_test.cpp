@@ -9,7 +9,6 @@
 
 #include "converters/common/htmlwriter.h"
 #include "converters/common/latin1.h"
-#include "converters/common/convertermain.h"
 #include "converters/pdf/pdfconvert.h"
 #include "converters/word/wordconvert.h"
 #include "platform/process.h"
@@ -68,25 +67,25 @@ std::vector<std::string> expectedParagraphs(const std::string& name) {
   return body;
 }
 
-Conversion convertWordFile(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  std::string error;
-  if (!readWholeFile(path, bytes, 1u << 30, error)) return Conversion::failed(ConversionStatus::Unreadable, error);
-  return convertWordDocument(bytes);
+// A file conversion with its paragraphs collected.
+Conversion collect(ConversionOutcome (*convert)(const std::string&, ParagraphSink&), const std::string& path) {
+  ParagraphList list;
+  ConversionOutcome outcome = convert(path, list);
+  return {outcome.status, outcome.message, std::move(list.paragraphs)};
 }
 
 class FixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FixtureTest, PdfGivesEverySourceParagraphOnceInOrder) {
   const std::string name = GetParam();
-  Conversion result = convertPdfFile((kTestData / (name + ".pdf")).string());
+  Conversion result = collect(convertPdfFile, (kTestData / (name + ".pdf")).string());
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
 }
 
 TEST_P(FixtureTest, WordGivesEverySourceParagraphOnceInOrder) {
   const std::string name = GetParam();
-  Conversion result = convertWordFile((kTestData / (name + ".doc")).string());
+  Conversion result = collect(convertWordFile, (kTestData / (name + ".doc")).string());
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
 }
