@@ -59,7 +59,10 @@ void writePdf(const std::string& path, int pages, std::size_t minBytes) {
     while (lines < kLinesPerPage) {
       std::string paragraph;
       int sentences = 2 + static_cast<int>(random() % 5);
-      for (int s = 0; s < sentences; ++s) paragraph += (s ? " " : "") + sentence(random);
+      for (int s = 0; s < sentences; ++s) {
+        if (s) paragraph += ' ';
+        paragraph += sentence(random);
+      }
       while (!paragraph.empty() && lines < kLinesPerPage) {
         std::size_t cut = paragraph.size() <= kCharsPerLine ? paragraph.size() : paragraph.rfind(' ', kCharsPerLine);
         if (cut == std::string::npos || cut == 0) cut = std::min<std::size_t>(paragraph.size(), kCharsPerLine);

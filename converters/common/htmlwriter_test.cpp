@@ -59,5 +59,30 @@ TEST_F(WriteFileTest, FailureLeavesNoFileAndAReason) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(WriteFileTest, StreamedFileHoldsTheRenderedDocumentAndNothingElse) {
+  const std::vector<std::string> paragraphs = {"  ", "Erster & <zweiter>", "\x01", "Gr\xF6\xDF" "e"};
+  const std::string path = (dir_ / "out.html").string();
+  HtmlFileWriter writer(path);
+  for (const std::string& paragraph : paragraphs) writer.add(paragraph);
+  EXPECT_EQ(writer.paragraphsWritten(), 2u);
+  std::string error;
+  ASSERT_TRUE(writer.finish(error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, renderHtml(paragraphs));
+  // The temporary file was moved into place, not left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(WriteFileTest, NoVisibleTextLeavesNoFile) {
+  const std::string path = (dir_ / "out.html").string();
+  HtmlFileWriter writer(path);
+  writer.add(" \t ");
+  std::string error;
+  EXPECT_FALSE(writer.finish(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
 }  // namespace
 }  // namespace tessaly
