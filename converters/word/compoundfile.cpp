@@ -331,6 +331,10 @@ bool CompoundFile::readRootStream(std::string_view name, std::vector<std::uint8_
     error = "stream larger than the file";
     return false;
   }
+  if (entry->size > kMaxStreamBytes) {
+    error = "stream too large";
+    return false;
+  }
   if (entry->size < miniCutoff_) return readMiniChain(entry->startSector, entry->size, content, error);
   return readChain(entry->startSector, entry->size, content, error);
 }

@@ -32,11 +32,13 @@ class CompoundFile {
   bool hasRootEntry(std::string_view name) const;
 
   // The content of the stream named name directly below the root storage. Returns false
-  // with a reason in error when it is missing or damaged.
+  // with a reason in error when it is missing or damaged, or larger than kMaxStreamBytes.
   bool readRootStream(std::string_view name, std::vector<std::uint8_t>& content,
                       std::string& error) const;
 
   static constexpr std::size_t kHeaderSize = 512;
+  // Streams are read whole; no Word 97-2003 document holds one past 2 GiB.
+  static constexpr std::uint64_t kMaxStreamBytes = std::uint64_t{1} << 31;
 
  private:
   struct Entry {
