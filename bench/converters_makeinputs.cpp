@@ -1,7 +1,9 @@
-// Writes the benchmark inputs of the converters: a 100-page PDF (one column of
-// paragraphs, running header and page numbers) and a 3 MB text that the benchmark script
-// turns into a Word 97-2003 document with LibreOffice.
-//   converters_makeinputs OUTPUT_FOLDER   -> OUTPUT_FOLDER/pages100.pdf, OUTPUT_FOLDER/large.txt
+// Writes the benchmark inputs of the converters: PDFs of one column of paragraphs with a
+// running header and page numbers (100 pages, and 10, 50 and 100 MB for the memory
+// comparison) and a 3 MB text that the benchmark script turns into a Word 97-2003
+// document with LibreOffice.
+//   converters_makeinputs OUTPUT_FOLDER
+//     -> OUTPUT_FOLDER/pages100.pdf, pdf10mb.pdf, pdf50mb.pdf, pdf100mb.pdf, large.txt
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -41,20 +43,26 @@ std::string pdfEscape(const std::string& text) {
   return out;
 }
 
-void writePdf(const std::string& path) {
+// A PDF of `pages` pages, or, with pages 0, of as many pages as fill minBytes.
+void writePdf(const std::string& path, int pages, std::size_t minBytes) {
   std::mt19937 random(7);
   std::vector<std::string> objects;  // bodies of objects 1..n
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   objects.push_back("");  // pages, filled in below
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   std::string kids;
-  for (int page = 1; page <= kPages; ++page) {
+  std::size_t bytes = 0;
+  int page = 1;
+  for (; pages > 0 ? page <= pages : bytes < minBytes; ++page) {
     std::string content = "BT /F1 10 Tf 12 TL 72 800 Td (Benchmark Bericht 2024) Tj T* T* ";
     int lines = 0;
     while (lines < kLinesPerPage) {
       std::string paragraph;
       int sentences = 2 + static_cast<int>(random() % 5);
-      for (int s = 0; s < sentences; ++s) paragraph += (s ? " " : "") + sentence(random);
+      for (int s = 0; s < sentences; ++s) {
+        if (s) paragraph += ' ';
+        paragraph += sentence(random);
+      }
       while (!paragraph.empty() && lines < kLinesPerPage) {
         std::size_t cut = paragraph.size() <= kCharsPerLine ? paragraph.size() : paragraph.rfind(' ', kCharsPerLine);
         if (cut == std::string::npos || cut == 0) cut = std::min<std::size_t>(paragraph.size(), kCharsPerLine);
@@ -75,8 +83,9 @@ void writePdf(const std::string& path) {
                       "/Contents " + std::to_string(contentObject) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     kids += std::to_string(objects.size() - 1) + " 0 R ";
+    bytes += objects[objects.size() - 2].size() + objects.back().size() + 40;
   }
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>";
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page - 1) + " >>";
   std::string file = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -124,7 +133,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
     return 2;
   }
-  writePdf(std::string(argv[1]) + "/pages100.pdf");
-  writeText(std::string(argv[1]) + "/large.txt");
+  const std::string folder = argv[1];
+  writePdf(folder + "/pages100.pdf", kPages, 0);
+  for (int megabytes : {10, 50, 100})
+    writePdf(folder + "/pdf" + std::to_string(megabytes) + "mb.pdf", 0, std::size_t(megabytes) << 20);
+  writeText(folder + "/large.txt");
   return 0;
 }

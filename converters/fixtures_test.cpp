@@ -12,6 +12,7 @@
 #include "converters/common/convertermain.h"
 #include "converters/pdf/pdfconvert.h"
 #include "converters/word/wordconvert.h"
+#include "platform/capture.h"
 #include "platform/process.h"
 
 namespace tessaly {
@@ -68,25 +69,25 @@ std::vector<std::string> expectedParagraphs(const std::string& name) {
   return body;
 }
 
-Conversion convertWordFile(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  std::string error;
-  if (!readWholeFile(path, bytes, 1u << 30, error)) return Conversion::failed(ConversionStatus::Unreadable, error);
-  return convertWordDocument(bytes);
+// A file conversion with its paragraphs collected.
+Conversion collect(ConversionOutcome (*convert)(const std::string&, ParagraphSink&), const std::string& path) {
+  ParagraphList list;
+  ConversionOutcome outcome = convert(path, list);
+  return {outcome.status, outcome.message, std::move(list.paragraphs)};
 }
 
 class FixtureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FixtureTest, PdfGivesEverySourceParagraphOnceInOrder) {
   const std::string name = GetParam();
-  Conversion result = convertPdfFile((kTestData / (name + ".pdf")).string());
+  Conversion result = collect(convertPdfFile, (kTestData / (name + ".pdf")).string());
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
 }
 
 TEST_P(FixtureTest, WordGivesEverySourceParagraphOnceInOrder) {
   const std::string name = GetParam();
-  Conversion result = convertWordFile((kTestData / (name + ".doc")).string());
+  Conversion result = collect(convertWordFile, (kTestData / (name + ".doc")).string());
   ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
   EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
 }
@@ -141,6 +142,58 @@ TEST_F(ProgramTest, WritesLatin1HtmlParagraphs) {
   std::ifstream in(output(), std::ios::binary);
   std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(html.find("\n<p>H\xE4ngeregister gr\xFCn</p>\n<p>12,90 Euro</p>\n"), std::string::npos) << html;
+}
+
+TEST_F(ProgramTest, WritingIntoAFullDeviceFailsWithTheCauseAndKeepsTheDevice) {
+  const std::filesystem::path full = "/dev/full";
+  if (!std::filesystem::is_character_file(full)) GTEST_SKIP() << "no /dev/full here";
+  for (const char* program : {"tescvpdf", "tescvwrd"}) {
+    const std::string input = (kTestData / (std::string(program) == "tescvpdf" ? "german.pdf" : "german.doc")).string();
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/converters/" + platform::programFileName(program);
+    std::optional<platform::CapturedRun> run = platform::runAndCapture(path, {path, input, full.string()});
+    ASSERT_TRUE(run) << program;
+    EXPECT_EQ(run->status, 2) << program;
+    EXPECT_NE(run->standardError.find("cannot write /dev/full: No space left on device"), std::string::npos)
+        << program << ": " << run->standardError;
+    // Taken for a stale output file, the device would be gone and a plain file in its place.
+    EXPECT_TRUE(std::filesystem::is_character_file(full)) << program;
+  }
+}
+
+TEST_F(ProgramTest, AWriteFailingHalfwayLeavesNoFileBehind) {
+  // A file size limit makes the write fail with the output half written, as a full disk
+  // would; the ignored signal lets the program see the error instead of being killed.
+  const std::filesystem::path shell = "/bin/sh";
+  if (!std::filesystem::exists(shell)) GTEST_SKIP() << "no POSIX shell here";
+  for (const char* program : {"tescvpdf", "tescvwrd"}) {
+    const std::string input = (kTestData / (std::string(program) == "tescvpdf" ? "english.pdf" : "english.doc")).string();
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/converters/" + platform::programFileName(program);
+    std::ofstream(output()) << "stale output of an earlier run";
+    std::optional<platform::CapturedRun> run = platform::runAndCapture(
+        shell.string(), {"sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$1\" \"$2\"", path, input, output()});
+    ASSERT_TRUE(run) << program;
+    EXPECT_EQ(run->status, 2) << program;
+    EXPECT_NE(run->standardError.find("cannot write " + output() + ": File too large"), std::string::npos)
+        << program << ": " << run->standardError;
+    EXPECT_TRUE(std::filesystem::is_empty(dir_)) << program << ": no output and no temporary file";
+  }
+}
+
+TEST_F(ProgramTest, AHugeWordFileWithADamagedHeaderIsRefusedForItsHeader) {
+  // 3 GiB, sparse: a compound file signature and nothing else. The header must be judged
+  // before the file's size or content matter.
+  const std::filesystem::path huge = dir_ / "huge.doc";
+  {
+    std::ofstream out(huge, std::ios::binary);
+    out.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  }
+  std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
+  const std::string path = std::string(TESSALY_BINARY_DIR) + "/converters/" + platform::programFileName("tescvwrd");
+  std::optional<platform::CapturedRun> run = platform::runAndCapture(path, {path, huge.string(), output()});
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->status, 2);
+  EXPECT_NE(run->standardError.find("damaged compound file header"), std::string::npos) << run->standardError;
+  EXPECT_FALSE(std::filesystem::exists(output()));
 }
 
 TEST_F(ProgramTest, WrongArgumentCountGivesUsage) {

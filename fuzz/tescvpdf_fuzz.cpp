@@ -56,6 +56,11 @@ std::vector<tessaly::PageText> decodePages(const std::uint8_t* data, std::size_t
 // LeakSanitizer reports it at exit although it is no fault of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+// Poppler and the layout allocate and free many large blocks per input. With the default
+// 256 MB quarantine every run touches fresh pages, which costs more than the conversion
+// itself; 16 MB still holds the blocks of several runs for use-after-free checks.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size >= 4 && std::memcmp(data, "%PDF", 4) == 0) {
     tessaly::Conversion result = tessaly::convertPdfData(std::span<const char>(reinterpret_cast<const char*>(data), size));

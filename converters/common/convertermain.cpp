@@ -3,12 +3,22 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "converters/common/htmlwriter.h"
 
 namespace tessaly {
+namespace {
+
+// A stale file from an earlier run must not pass for this run's result. Only a regular
+// file is stale output: a device or pipe named as output stays where it is.
+void removeStaleOutput(const std::string& output) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(std::filesystem::status(output, ignored)))
+    std::filesystem::remove(output, ignored);
+}
+
+}  // namespace
 
 int exitCodeFor(ConversionStatus status) {
   switch (status) {
@@ -17,32 +27,6 @@ int exitCodeFor(ConversionStatus status) {
     case ConversionStatus::Unreadable: return 2;
   }
   return 2;
-}
-
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
-                   std::size_t maxBytes, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open the file";
-    return false;
-  }
-  file.seekg(0, std::ios::end);
-  std::streamoff size = file.tellg();
-  if (size < 0) {
-    error = "cannot read the file";
-    return false;
-  }
-  if (static_cast<std::uintmax_t>(size) > maxBytes) {
-    error = "file too large";
-    return false;
-  }
-  file.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "cannot read the file";
-    return false;
-  }
-  return true;
 }
 
 int runConverter(int argc, char** argv, const char* programName, ConvertFunction convert) {
@@ -58,27 +42,18 @@ int runConverter(int argc, char** argv, const char* programName, ConvertFunction
   };
   const std::string input = unquote(argv[1]);
   const std::string output = unquote(argv[2]);
-  // A stale file from an earlier run must not pass for this run's result.
-  std::error_code ignored;
-  std::filesystem::remove(output, ignored);
+  removeStaleOutput(output);
 
-  Conversion result = convert(input);
-  if (result.status == ConversionStatus::Converted) {
-    bool anyText = false;
-    for (const std::string& paragraph : result.paragraphs) {
-      if (!cleanParagraph(paragraph).empty()) {
-        anyText = true;
-        break;
-      }
-    }
-    if (!anyText) result = Conversion::failed(ConversionStatus::Unreadable, "no text found");
-  }
+  HtmlFileWriter writer(output);
+  ConversionOutcome result = convert(input, writer);
+  if (result.status == ConversionStatus::Converted && writer.accepting() && writer.paragraphsWritten() == 0)
+    result = ConversionOutcome::failed(ConversionStatus::Unreadable, "no text found");
   if (result.status != ConversionStatus::Converted) {
     std::fprintf(stderr, "%s: %s: %s\n", programName, input.c_str(), result.message.c_str());
     return exitCodeFor(result.status);
   }
   std::string error;
-  if (!writeWholeFile(output, renderHtml(result.paragraphs), error)) {
+  if (!writer.finish(error)) {
     std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
     return 2;
   }

@@ -2,24 +2,23 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "converters/common/conversion.h"
+#include "converters/common/paragraphsink.h"
 
 namespace tessaly {
 
-using ConvertFunction = Conversion (*)(const std::string& inputPath);
+// Converts the document at inputPath, handing its paragraphs to sink as they are found.
+using ConvertFunction = ConversionOutcome (*)(const std::string& inputPath, ParagraphSink& sink);
 
 // Checks that exactly two arguments follow the program path (usage message and exit 2
-// otherwise; an argument enclosed in double quotes loses them), removes a stale output file, converts argv[1] and writes the HTML to
-// argv[2]. A conversion without any visible text counts as unreadable. On failure one
-// line "<programName>: <input>: <reason>" goes to standard error, no output file is
-// left behind, and the result is 2 (unreadable) or 3 (encrypted); 0 on success.
+// otherwise; an argument enclosed in double quotes loses them), removes a stale output
+// file, converts argv[1] and streams the HTML to argv[2]. A conversion without any
+// visible text counts as unreadable. An output that is no regular file (a device, a
+// pipe) is written into, never removed. On failure, also of any write or of the final
+// flush, one line "<programName>: <input>: <reason>" or "<programName>: cannot write
+// <output>: <reason>" goes to standard error, no output file is left behind, and the
+// result is 2 (unreadable or not written) or 3 (encrypted); 0 on success.
 int runConverter(int argc, char** argv, const char* programName, ConvertFunction convert);
-
-// Reads the whole file at path into bytes. Files larger than maxBytes are refused.
-// Returns false with a reason in error when the file cannot be read.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
-                   std::size_t maxBytes, std::string& error);
 
 }  // namespace tessaly

@@ -1,9 +1,5 @@
-// HTML output of the converters: paragraph cleaning, escaping and the file write.
+// HTML output of the converters: paragraph cleaning, escaping and the streamed file write.
 #include "converters/common/htmlwriter.h"
-
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace tessaly {
 namespace {
@@ -17,6 +13,20 @@ constexpr unsigned char kSoftHyphen = 0xAD;
 // Bytes the readers must not see inside text: C0 controls, DEL and the C1 range, which is
 // not printable in ISO-8859-1.
 bool isSpaceLike(unsigned char b) { return b <= 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0) || b == 0xA0; }
+
+// Appends the "<p>...</p>" line of a cleaned, non-empty paragraph.
+void appendParagraphLine(std::string& html, std::string_view text) {
+  html += "<p>";
+  for (char c : text) {
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      default: html.push_back(c);
+    }
+  }
+  html += "</p>\n";
+}
 
 }  // namespace
 
@@ -42,34 +52,36 @@ std::string renderHtml(const std::vector<std::string>& paragraphs) {
   std::string html(kHead);
   for (const std::string& paragraph : paragraphs) {
     std::string text = cleanParagraph(paragraph);
-    if (text.empty()) continue;
-    html += "<p>";
-    for (char c : text) {
-      switch (c) {
-        case '&': html += "&amp;"; break;
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        default: html.push_back(c);
-      }
-    }
-    html += "</p>\n";
+    if (!text.empty()) appendParagraphLine(html, text);
   }
   html += kTail;
   return html;
 }
 
-bool writeWholeFile(const std::string& path, std::string_view content, std::string& error) {
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-      file.write(content.data(), static_cast<std::streamsize>(content.size()));
-      file.close();
-      if (file) return true;
-    }
+void HtmlFileWriter::add(std::string_view latin1Paragraph) {
+  if (!failure_.empty()) return;
+  const std::string text = cleanParagraph(latin1Paragraph);
+  if (text.empty()) return;
+  if (written_ == 0) {
+    if (!file_.open(target_, failure_)) return;
+    buffer_ = kHead;
+  } else {
+    buffer_.clear();
   }
-  error = "cannot write " + path;
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+  appendParagraphLine(buffer_, text);
+  ++written_;
+  // After a failed write the commit gives up the file and names the reason.
+  if (!file_.write(buffer_)) file_.commit(failure_);
+}
+
+bool HtmlFileWriter::finish(std::string& error) {
+  if (failure_.empty() && written_ == 0) failure_ = "cannot write " + target_ + ": nothing to write";
+  if (failure_.empty()) {
+    file_.write(kTail);  // a failed write shows in the commit
+    if (file_.commit(failure_)) return true;
+  }
+  file_.discard();
+  error = failure_;
   return false;
 }
 

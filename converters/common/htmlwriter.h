@@ -1,9 +1,13 @@
 // Writes converted text as an ISO-8859-1 HTML file with one <p> element per paragraph.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "converters/common/outputfile.h"
+#include "converters/common/paragraphsink.h"
 
 namespace tessaly {
 
@@ -17,8 +21,32 @@ std::string cleanParagraph(std::string_view latin1Text);
 // "&amp;", "&lt;" and "&gt;"; every other byte is written as it is.
 std::string renderHtml(const std::vector<std::string>& paragraphs);
 
-// Writes content to path (created or truncated). On any failure the partly written
-// file is removed and false is returned with a reason in error.
-bool writeWholeFile(const std::string& path, std::string_view content, std::string& error);
+// Writes the document renderHtml would give, paragraph by paragraph, into the output
+// file for target. The file is opened with the first paragraph that holds visible text,
+// so a conversion that finds none, or fails before, leaves nothing behind.
+class HtmlFileWriter : public ParagraphSink {
+ public:
+  explicit HtmlFileWriter(std::string target) : target_(std::move(target)) {}
+
+  void add(std::string_view latin1Paragraph) override;
+
+  // False after the file could not be opened or written.
+  bool accepting() const override { return failure_.empty(); }
+
+  // Paragraphs with visible text written so far.
+  std::size_t paragraphsWritten() const { return written_; }
+
+  // Writes the tail and moves the finished file to target. Returns false with a reason
+  // in error when this or any earlier open or write failed; nothing new is left at
+  // target then. Call once, after at least one paragraph was written.
+  bool finish(std::string& error);
+
+ private:
+  std::string target_;
+  OutputFile file_;
+  std::string buffer_;
+  std::size_t written_ = 0;
+  std::string failure_;
+};
 
 }  // namespace tessaly

@@ -40,7 +40,11 @@ class WriteFileTest : public ::testing::Test {
 TEST_F(WriteFileTest, WritesTheContentExactly) {
   std::string error;
   const std::string path = (dir_ / "out.html").string();
-  ASSERT_TRUE(writeWholeFile(path, std::string("a\0b\xFF", 4), error));
+  OutputFile file;
+  ASSERT_TRUE(file.open(path, error)) << error;
+  ASSERT_TRUE(file.write(std::string("a\0b", 3)));
+  ASSERT_TRUE(file.write("\xFF"));
+  ASSERT_TRUE(file.commit(error)) << error;
   std::ifstream in(path, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, std::string("a\0b\xFF", 4));
@@ -49,9 +53,35 @@ TEST_F(WriteFileTest, WritesTheContentExactly) {
 TEST_F(WriteFileTest, FailureLeavesNoFileAndAReason) {
   std::string error;
   const std::string path = (dir_ / "missing" / "out.html").string();
-  EXPECT_FALSE(writeWholeFile(path, "text", error));
+  OutputFile file;
+  EXPECT_FALSE(file.open(path, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(WriteFileTest, StreamedFileHoldsTheRenderedDocumentAndNothingElse) {
+  const std::vector<std::string> paragraphs = {"  ", "Erster & <zweiter>", "\x01", "Gr\xF6\xDF" "e"};
+  const std::string path = (dir_ / "out.html").string();
+  HtmlFileWriter writer(path);
+  for (const std::string& paragraph : paragraphs) writer.add(paragraph);
+  EXPECT_EQ(writer.paragraphsWritten(), 2u);
+  std::string error;
+  ASSERT_TRUE(writer.finish(error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, renderHtml(paragraphs));
+  // The temporary file was moved into place, not left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(WriteFileTest, NoVisibleTextLeavesNoFile) {
+  const std::string path = (dir_ / "out.html").string();
+  HtmlFileWriter writer(path);
+  writer.add(" \t ");
+  std::string error;
+  EXPECT_FALSE(writer.finish(error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 }  // namespace

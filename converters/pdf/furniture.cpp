@@ -1,10 +1,8 @@
-// Header and footer detection by position and repetition across pages.
+// Header and footer detection by position and repetition across nearby pages.
 #include "converters/pdf/furniture.h"
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <set>
 
 #include "converters/common/htmlwriter.h"
 #include "converters/common/pagenumber.h"
@@ -16,14 +14,6 @@ namespace {
 constexpr double kEdgeBand = 0.15;        // share of the page height at top and bottom
 constexpr std::size_t kLinesPerEdge = 2;  // candidate lines at each edge
 constexpr std::size_t kMinRepeatDivisor = 10;  // repeats needed: pages / 10, at least 2
-
-struct Candidate {
-  std::size_t page = 0;
-  bool top = false;
-  std::vector<std::size_t> wordIndices;
-  std::string text;
-  std::string key;  // text with digits folded, so "Seite 3" and "Seite 4" match
-};
 
 std::string keyOf(const std::string& text, bool top) {
   std::string key = top ? "T" : "B";
@@ -39,54 +29,92 @@ double pageBottom(const PageText& page) {
 
 }  // namespace
 
-std::vector<std::string> removePageFurniture(std::vector<PageText>& pages) {
+std::vector<FurnitureFilter::Candidate> FurnitureFilter::findCandidates(const PageText& page) {
   std::vector<Candidate> candidates;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    const PageText& page = pages[p];
-    if (page.words.empty()) continue;
-    const double height = pageBottom(page);
-    std::vector<std::vector<std::size_t>> lines = groupLines(page.words);
-    for (std::size_t i = 0; i < lines.size() && i < kLinesPerEdge; ++i) {
-      TextLine line = makeLine(page.words, lines[i]);
-      if (line.bottom > kEdgeBand * height) break;
-      candidates.push_back({p, true, lines[i], cleanParagraph(line.text), ""});
-    }
-    for (std::size_t i = 0; i < lines.size() && i < kLinesPerEdge; ++i) {
-      const auto& indices = lines[lines.size() - 1 - i];
-      if (lines.size() - 1 - i < kLinesPerEdge && candidates.size() && candidates.back().page == p &&
-          candidates.back().top && candidates.back().wordIndices == indices)
-        break;  // a short page: the line is already a top candidate
-      TextLine line = makeLine(page.words, indices);
-      if (line.top < (1 - kEdgeBand) * height) break;
-      candidates.push_back({p, false, indices, cleanParagraph(line.text), ""});
-    }
+  if (page.words.empty()) return candidates;
+  const double height = pageBottom(page);
+  std::vector<std::vector<std::size_t>> lines = groupLines(page.words);
+  for (std::size_t i = 0; i < lines.size() && i < kLinesPerEdge; ++i) {
+    TextLine line = makeLine(page.words, lines[i]);
+    if (line.bottom > kEdgeBand * height) break;
+    candidates.push_back({true, lines[i], cleanParagraph(line.text), ""});
   }
-  std::map<std::string, std::set<std::size_t>> pagesPerKey;
-  for (Candidate& c : candidates) {
-    c.key = keyOf(c.text, c.top);
-    pagesPerKey[c.key].insert(c.page);
+  for (std::size_t i = 0; i < lines.size() && i < kLinesPerEdge; ++i) {
+    const auto& indices = lines[lines.size() - 1 - i];
+    if (lines.size() - 1 - i < kLinesPerEdge && !candidates.empty() && candidates.back().top &&
+        candidates.back().wordIndices == indices)
+      break;  // a short page: the line is already a top candidate
+    TextLine line = makeLine(page.words, indices);
+    if (line.top < (1 - kEdgeBand) * height) break;
+    candidates.push_back({false, indices, cleanParagraph(line.text), ""});
   }
-  const std::size_t minRepeats = std::max<std::size_t>(2, pages.size() / kMinRepeatDivisor);
+  for (Candidate& c : candidates) c.key = keyOf(c.text, c.top);
+  return candidates;
+}
 
-  std::vector<std::string> texts;
-  std::set<std::string> seen;
-  std::vector<std::vector<bool>> drop(pages.size());
-  for (const Candidate& c : candidates) {
+void FurnitureFilter::addPage(PageText page) {
+  HeldPage held;
+  held.candidates = findCandidates(page);
+  held.page = std::move(page);
+  for (const Candidate& c : held.candidates)
+    if (held.keys.insert(c.key).second) ++pagesPerKey_[c.key];
+  held_.push_back(std::move(held));
+  ++added_;
+  decideReadyPages();
+}
+
+void FurnitureFilter::finish() {
+  finished_ = true;
+  decideReadyPages();
+}
+
+bool FurnitureFilter::nextPage(PageText& page) {
+  if (ready_.empty()) return false;
+  page = std::move(ready_.front());
+  ready_.pop_front();
+  return true;
+}
+
+void FurnitureFilter::decideReadyPages() {
+  while (nextToDecide_ < added_ && (finished_ || added_ > nextToDecide_ + kFurnitureReach)) {
+    // Pages more than kFurnitureReach before the page to decide no longer count.
+    while (firstHeld_ + kFurnitureReach < nextToDecide_) {
+      for (const std::string& key : held_.front().keys)
+        if (--pagesPerKey_[key] == 0) pagesPerKey_.erase(key);
+      held_.pop_front();
+      ++firstHeld_;
+    }
+    decide(held_[nextToDecide_ - firstHeld_]);
+    ++nextToDecide_;
+  }
+}
+
+void FurnitureFilter::decide(HeldPage& held) {
+  // The held pages are exactly those within reach of this one.
+  const std::size_t minRepeats = std::max<std::size_t>(2, held_.size() / kMinRepeatDivisor);
+  std::vector<bool> drop;
+  for (const Candidate& c : held.candidates) {
     bool pageNumber = isPageNumberText(c.text);
-    bool repeated = pagesPerKey[c.key].size() >= minRepeats;
+    bool repeated = pagesPerKey_[c.key] >= minRepeats;
     if (!pageNumber && !repeated) continue;
-    if (drop[c.page].empty()) drop[c.page].assign(pages[c.page].words.size(), false);
-    for (std::size_t index : c.wordIndices) drop[c.page][index] = true;
-    if (!pageNumber && seen.insert(c.key).second) texts.push_back(c.text);
+    if (!pageNumber && !seen_.contains(c.key)) {
+      if (seen_.size() >= kMaxTexts) continue;
+      seen_.insert(c.key);
+      texts_.push_back(c.text);
+    }
+    if (drop.empty()) drop.assign(held.page.words.size(), false);
+    for (std::size_t index : c.wordIndices) drop[index] = true;
   }
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (drop[p].empty()) continue;
+  PageText page = std::move(held.page);
+  held.page = PageText{};
+  if (!drop.empty()) {
     std::vector<TextWord> kept;
-    for (std::size_t i = 0; i < pages[p].words.size(); ++i)
-      if (!drop[p][i]) kept.push_back(std::move(pages[p].words[i]));
-    pages[p].words = std::move(kept);
+    for (std::size_t i = 0; i < page.words.size(); ++i)
+      if (!drop[i]) kept.push_back(std::move(page.words[i]));
+    page.words = std::move(kept);
   }
-  return texts;
+  held.candidates.clear();
+  ready_.push_back(std::move(page));
 }
 
 }  // namespace tessaly

@@ -116,10 +116,14 @@ void ParagraphBuilder::append(const TextLine& line) {
   current_ += line.text;
   lastLine_ = line;
   haveLine_ = true;
+  if (current_.size() > kMaxParagraphBytes) {
+    out_.add(current_);
+    current_.clear();
+  }
 }
 
 void ParagraphBuilder::finish() {
-  if (!current_.empty()) out_.push_back(std::move(current_));
+  if (!current_.empty()) out_.add(current_);
   current_.clear();
   haveLine_ = false;
   lastLineFull_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "converters/common/paragraphsink.h"
 #include "converters/pdf/blocks.h"
 #include "converters/pdf/textword.h"
 
@@ -13,8 +14,12 @@ namespace tessaly {
 
 class ParagraphBuilder {
  public:
-  // Paragraphs (Latin-1) are appended to out, which must outlive the builder.
-  explicit ParagraphBuilder(std::vector<std::string>& out) : out_(out) {}
+  // Paragraphs (Latin-1) go to out, which must outlive the builder. A paragraph that
+  // grows past kMaxParagraphBytes is handed on at that point and goes on as a new one,
+  // so that a document without breaks is not held whole.
+  explicit ParagraphBuilder(ParagraphSink& out) : out_(out) {}
+
+  static constexpr std::size_t kMaxParagraphBytes = 1 << 20;
 
   // Adds the lines of the next block in reading order (top to bottom).
   void addBlock(const std::vector<TextLine>& lines, BlockStart start);
@@ -31,7 +36,7 @@ class ParagraphBuilder {
   static bool startsParagraph(const TextLine& previous, const TextLine& line, const BlockShape& shape);
   void append(const TextLine& line);
 
-  std::vector<std::string>& out_;
+  ParagraphSink& out_;
   std::string current_;
   bool haveLine_ = false;
   TextLine lastLine_;

@@ -1,4 +1,4 @@
-// PDF conversion: poppler's words through the layout into paragraphs.
+// PDF conversion: poppler's words, page by page, through the layout into paragraphs.
 #include "converters/pdf/pdfconvert.h"
 
 #include "converters/pdf/pdflayout.h"
@@ -7,18 +7,28 @@
 namespace tessaly {
 namespace {
 
-Conversion fromWords(PdfWords words) {
-  if (words.status != ConversionStatus::Converted) return Conversion::failed(words.status, words.message);
-  Conversion result;
-  result.status = ConversionStatus::Converted;
-  result.paragraphs = layoutParagraphs(std::move(words.pages));
-  return result;
+ConversionOutcome convertPages(const PdfReader& reader, ParagraphSink& sink) {
+  if (reader.status() != ConversionStatus::Converted) return ConversionOutcome::failed(reader.status(), reader.message());
+  PdfLayout layout(sink);
+  for (int index = 0; index < reader.pageCount() && sink.accepting(); ++index) layout.addPage(reader.readPage(index));
+  layout.finish();
+  return {};
 }
 
 }  // namespace
 
-Conversion convertPdfFile(const std::string& path) { return fromWords(readPdfWords(path)); }
+ConversionOutcome convertPdfFile(const std::string& path, ParagraphSink& sink) {
+  return convertPages(PdfReader::fromFile(path), sink);
+}
 
-Conversion convertPdfData(std::span<const char> data) { return fromWords(readPdfWordsFromMemory(data)); }
+Conversion convertPdfData(std::span<const char> data) {
+  ParagraphList list;
+  ConversionOutcome outcome = convertPages(PdfReader::fromMemory(data), list);
+  Conversion result;
+  result.status = outcome.status;
+  result.message = std::move(outcome.message);
+  if (outcome.status == ConversionStatus::Converted) result.paragraphs = std::move(list.paragraphs);
+  return result;
+}
 
 }  // namespace tessaly

@@ -1,12 +1,10 @@
-// The PDF layout pipeline over all pages.
+// The PDF layout pipeline, page by page.
 #include "converters/pdf/pdflayout.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "converters/pdf/blocks.h"
-#include "converters/pdf/furniture.h"
-#include "converters/pdf/paragraphs.h"
 #include "converters/pdf/textlines.h"
 
 namespace tessaly {
@@ -26,28 +24,42 @@ bool sanitize(TextWord& w) {
 
 }  // namespace
 
-std::vector<std::string> layoutParagraphs(std::vector<PageText> pages) {
-  for (PageText& page : pages) {
-    std::erase_if(page.words, [](TextWord& w) { return !sanitize(w); });
-    if (!std::isfinite(page.height) || page.height < 0 || page.height > kCoordinateLimit) page.height = 0;
-  }
-  std::vector<std::string> furniture = removePageFurniture(pages);
+void PdfLayout::addPage(PageText page) {
+  std::erase_if(page.words, [](TextWord& w) { return !sanitize(w); });
+  if (!std::isfinite(page.height) || page.height < 0 || page.height > kCoordinateLimit) page.height = 0;
+  furniture_.addPage(std::move(page));
+  layOutReadyPages();
+}
 
-  std::vector<std::string> paragraphs;
-  ParagraphBuilder builder(paragraphs);
-  for (PageText& page : pages) {
-    for (const TextBlock& block : splitIntoBlocks(std::move(page.words)))
-      builder.addBlock(buildLines(block.words), block.start);
-    if (!page.otherText.empty()) {
-      builder.finish();
-      std::string rotated;
-      for (const std::string& word : page.otherText) rotated += word + " ";
-      paragraphs.push_back(std::move(rotated));
-    }
+void PdfLayout::finish() {
+  furniture_.finish();
+  layOutReadyPages();
+  builder_.finish();
+  for (const std::string& text : furniture_.texts()) sink_.add(text);
+}
+
+void PdfLayout::layOutReadyPages() {
+  PageText page;
+  while (furniture_.nextPage(page)) layOut(page);
+}
+
+void PdfLayout::layOut(PageText& page) {
+  for (const TextBlock& block : splitIntoBlocks(std::move(page.words)))
+    builder_.addBlock(buildLines(block.words), block.start);
+  if (!page.otherText.empty()) {
+    builder_.finish();
+    std::string rotated;
+    for (const std::string& word : page.otherText) rotated += word + " ";
+    sink_.add(rotated);
   }
-  builder.finish();
-  paragraphs.insert(paragraphs.end(), furniture.begin(), furniture.end());
-  return paragraphs;
+}
+
+std::vector<std::string> layoutParagraphs(std::vector<PageText> pages) {
+  ParagraphList list;
+  PdfLayout layout(list);
+  for (PageText& page : pages) layout.addPage(std::move(page));
+  layout.finish();
+  return std::move(list.paragraphs);
 }
 
 }  // namespace tessaly

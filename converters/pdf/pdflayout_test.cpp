@@ -155,6 +155,49 @@ TEST(PdfLayoutTest, DropsPageNumbersAndKeepsRunningHeadersOnceAtTheEnd) {
                         "42", "Jahresbericht 2024 Kapitel 1"}));
 }
 
+// A page with a header line (none when empty), one body paragraph and a page number.
+PageText numberedPage(const std::string& header, int number) {
+  PageText page = a4();
+  if (!header.empty()) addLine(page, header, 50, 30);
+  addLine(page, "Text von Blatt " + std::to_string(number) + ".", 50, 300);
+  addLine(page, "- " + std::to_string(number) + " -", 280, 800);
+  return page;
+}
+
+TEST(PdfLayoutTest, HandsOnParagraphsWhileLaterPagesAreStillComing) {
+  constexpr int kPages = 200;
+  ParagraphList sink;
+  PdfLayout layout(sink);
+  Paragraphs expected;
+  for (int number = 1; number <= kPages; ++number) {
+    layout.addPage(numberedPage("Handbuch 2024", number));
+    expected.push_back("Text von Blatt " + std::to_string(number) + ".");
+    // A page waits only for the pages that decide its header, not for the document's end.
+    if (number > static_cast<int>(kFurnitureReach) + 1) {
+      EXPECT_GE(sink.paragraphs.size(), static_cast<std::size_t>(number) - kFurnitureReach - 1) << number;
+    }
+  }
+  layout.finish();
+  expected.push_back("Handbuch 2024");
+  EXPECT_EQ(sink.paragraphs, expected);
+}
+
+TEST(PdfLayoutTest, JudgesHeadersAmongNearbyPages) {
+  // A long document whose first chapter carries its own running header on its 8 pages:
+  // few for the whole document, but a header where it stands. A title on 2 pages only
+  // stays body text.
+  std::vector<PageText> pages;
+  Paragraphs expected;
+  for (int number = 1; number <= 200; ++number) {
+    std::string header = number <= 8 ? "Kapitel Eins" : number >= 100 && number <= 101 ? "Zwischentitel" : "";
+    pages.push_back(numberedPage(header, number));
+    if (number >= 100 && number <= 101) expected.push_back("Zwischentitel");
+    expected.push_back("Text von Blatt " + std::to_string(number) + ".");
+  }
+  expected.push_back("Kapitel Eins");
+  EXPECT_EQ(layoutParagraphs(pages), expected);
+}
+
 TEST(PdfLayoutTest, SinglePageLosesItsPageNumberButKeepsItsFirstLine) {
   PageText page = a4();
   addLine(page, "Kurzer Brief an alle.", 50, 30);

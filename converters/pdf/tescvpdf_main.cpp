@@ -1,4 +1,4 @@
-// tescvpdf INPUT OUTPUT: converts a PDF document into HTML paragraphs.
+// tescvpdf INPUT OUTPUT: converts a PDF document into HTML paragraphs, page by page.
 #include "converters/common/convertermain.h"
 #include "converters/pdf/pdfconvert.h"
 

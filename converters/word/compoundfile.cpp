@@ -1,8 +1,8 @@
-// OLE2 compound file reader: header, DIFAT/FAT, mini FAT, directory tree, stream chains.
+// OLE2 compound file reader: header checks, DIFAT/FAT, mini FAT, directory tree, stream
+// chains read in runs of adjacent sectors.
 #include "converters/word/compoundfile.h"
 
 #include <algorithm>
-#include <array>
 
 namespace tessaly {
 namespace {
@@ -12,7 +12,6 @@ constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
 constexpr std::uint32_t kMiniSectorSize = 64;
-constexpr std::size_t kHeaderSize = 512;
 constexpr std::size_t kHeaderDifatEntries = 109;
 constexpr std::size_t kEntrySize = 128;
 // Directory trees are walked with an explicit visited set; this bounds the directory
@@ -36,83 +35,87 @@ bool CompoundFile::hasSignature(std::span<const std::uint8_t> data) {
   return data.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), data.begin());
 }
 
-std::optional<CompoundFile> CompoundFile::open(std::span<const std::uint8_t> data,
-                                               std::string& error) {
-  if (data.size() < kHeaderSize || !hasSignature(data)) {
+std::optional<CompoundFile> CompoundFile::open(const ByteSource& source, std::string& error) {
+  CompoundFile file;
+  file.source_ = &source;
+  if (source.size() < kHeaderSize || !source.read(0, file.header_) || !hasSignature(file.header_)) {
     error = "not a compound file";
     return std::nullopt;
   }
-  CompoundFile file;
-  file.data_ = data;
-  std::uint16_t byteOrder = u16(data, 0x1C);
-  std::uint16_t sectorShift = u16(data, 0x1E);
-  std::uint16_t miniShift = u16(data, 0x20);
-  if (byteOrder != 0xFFFE || (sectorShift != 9 && sectorShift != 12) || miniShift != 6) {
-    error = "damaged compound file header";
+  if (!file.checkHeader(error) || !file.loadFat(error) || !file.loadDirectory(u32(file.header_, 0x30), error) ||
+      !file.loadMiniFat(error))
     return std::nullopt;
-  }
-  file.sectorSize_ = 1u << sectorShift;
-  if (data.size() < file.sectorSize_) {
-    error = "truncated compound file";
-    return std::nullopt;
-  }
-  // Sector n starts at (n + 1) * sectorSize; a short last sector still counts, reads
-  // from it are clipped to the file.
-  file.sectorCount_ = static_cast<std::uint32_t>(
-      std::min<std::size_t>((data.size() - 1) / file.sectorSize_, 0xFFFFFFF0u));
-  file.miniCutoff_ = u32(data, 0x38);
-  if (!file.loadFat(error) || !file.loadDirectory(u32(data, 0x30), error)) return std::nullopt;
-
-  // The mini FAT and the mini stream (held by the root entry) serve small streams.
-  std::uint32_t miniFatStart = u32(data, 0x3C);
-  std::uint32_t miniFatSectors = u32(data, 0x40);
-  if (miniFatSectors > 0 && miniFatStart != kEndOfChain) {
-    if (miniFatSectors > file.sectorCount_) {
-      error = "damaged mini FAT";
-      return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!file.readChain(miniFatStart, std::uint64_t{miniFatSectors} * file.sectorSize_, bytes, error))
-      return std::nullopt;
-    file.miniFat_.resize(bytes.size() / 4);
-    for (std::size_t i = 0; i < file.miniFat_.size(); ++i) file.miniFat_[i] = u32(bytes, i * 4);
-  }
-  const Entry& root = file.entries_[0];
-  if (root.size > 0 && root.startSector != kEndOfChain) {
-    if (!file.readChain(root.startSector, root.size, file.miniStream_, error)) return std::nullopt;
-  }
   return file;
 }
 
-std::span<const std::uint8_t> CompoundFile::sector(std::uint32_t number) const {
-  std::size_t start = (std::size_t{number} + 1) * sectorSize_;
-  if (number >= sectorCount_ || start >= data_.size()) return {};
-  return data_.subspan(start, std::min<std::size_t>(sectorSize_, data_.size() - start));
+bool CompoundFile::checkHeader(std::string& error) {
+  std::uint16_t byteOrder = u16(header_, 0x1C);
+  std::uint16_t sectorShift = u16(header_, 0x1E);
+  std::uint16_t miniShift = u16(header_, 0x20);
+  if (byteOrder != 0xFFFE || (sectorShift != 9 && sectorShift != 12) || miniShift != 6) {
+    error = "damaged compound file header";
+    return false;
+  }
+  sectorSize_ = 1u << sectorShift;
+  const std::uint64_t fileSize = source_->size();
+  if (fileSize < sectorSize_) {
+    error = "truncated compound file";
+    return false;
+  }
+  // Sector n starts at (n + 1) * sectorSize; a short last sector still counts, reads
+  // from it are clipped to the file.
+  sectorCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>((fileSize - 1) / sectorSize_, 0xFFFFFFF0u));
+  miniCutoff_ = u32(header_, 0x38);
+
+  // Every count and position the header holds must fit the file, before any of it is
+  // read: a damaged header must not make us read or allocate the file's size.
+  const std::uint32_t fatSectors = u32(header_, 0x2C);
+  const std::uint32_t difatSectors = u32(header_, 0x48);
+  const std::uint32_t directory = u32(header_, 0x30);
+  const std::uint32_t miniFatStart = u32(header_, 0x3C);
+  const std::uint32_t miniFatSectors = u32(header_, 0x40);
+  const std::uint64_t fatReach = kHeaderDifatEntries + std::uint64_t{difatSectors} * (sectorSize_ / 4 - 1);
+  if (fatSectors == 0 || fatSectors > sectorCount_ || difatSectors > sectorCount_ || fatSectors > fatReach) {
+    error = "damaged compound file header (FAT size does not fit the file)";
+    return false;
+  }
+  if (directory >= sectorCount_) {
+    error = "damaged compound file header (directory outside the file)";
+    return false;
+  }
+  if (miniFatSectors > sectorCount_ || (miniFatSectors > 0 && miniFatStart != kEndOfChain && miniFatStart >= sectorCount_)) {
+    error = "damaged compound file header (mini FAT outside the file)";
+    return false;
+  }
+  return true;
+}
+
+bool CompoundFile::readSector(std::uint32_t number, std::vector<std::uint8_t>& bytes) const {
+  const std::uint64_t start = (std::uint64_t{number} + 1) * sectorSize_;
+  if (number >= sectorCount_ || start >= source_->size()) return false;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(sectorSize_, source_->size() - start)));
+  return source_->read(start, bytes);
 }
 
 bool CompoundFile::loadFat(std::string& error) {
-  std::uint32_t fatSectors = u32(data_, 0x2C);
-  if (fatSectors > sectorCount_) {
-    error = "damaged FAT";
-    return false;
-  }
+  const std::uint32_t fatSectors = u32(header_, 0x2C);
   std::vector<std::uint32_t> fatSectorNumbers;
   for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectorNumbers.size() < fatSectors; ++i) {
-    fatSectorNumbers.push_back(u32(data_, 0x4C + i * 4));
+    fatSectorNumbers.push_back(u32(header_, 0x4C + i * 4));
   }
   // Further FAT sector numbers live in the DIFAT chain; the last slot of each DIFAT
   // sector names the next one.
-  std::uint32_t difat = u32(data_, 0x44);
-  std::uint32_t difatLeft = u32(data_, 0x48);
+  std::uint32_t difat = u32(header_, 0x44);
+  std::uint32_t difatLeft = u32(header_, 0x48);
   const std::size_t perSector = sectorSize_ / 4 - 1;
   std::uint32_t visited = 0;
+  std::vector<std::uint8_t> bytes;
   while (fatSectorNumbers.size() < fatSectors) {
     if (difat == kEndOfChain || difat == kFreeSector || difatLeft == 0 || ++visited > sectorCount_) {
       error = "damaged DIFAT";
       return false;
     }
-    std::span<const std::uint8_t> bytes = sector(difat);
-    if (bytes.size() < sectorSize_) {
+    if (!readSector(difat, bytes) || bytes.size() < sectorSize_) {
       error = "DIFAT sector out of range";
       return false;
     }
@@ -121,10 +124,15 @@ bool CompoundFile::loadFat(std::string& error) {
     difat = u32(bytes, perSector * 4);
     --difatLeft;
   }
+  for (std::uint32_t number : fatSectorNumbers) {
+    if (number >= sectorCount_) {
+      error = "FAT sector out of range";
+      return false;
+    }
+  }
   fat_.reserve(fatSectorNumbers.size() * (sectorSize_ / 4));
   for (std::uint32_t number : fatSectorNumbers) {
-    std::span<const std::uint8_t> bytes = sector(number);
-    if (bytes.empty()) {
+    if (!readSector(number, bytes)) {
       error = "FAT sector out of range";
       return false;
     }
@@ -135,17 +143,38 @@ bool CompoundFile::loadFat(std::string& error) {
   return true;
 }
 
+bool CompoundFile::loadMiniFat(std::string& error) {
+  // The mini FAT and the mini stream (held by the root entry) serve small streams.
+  const std::uint32_t miniFatStart = u32(header_, 0x3C);
+  const std::uint32_t miniFatSectors = u32(header_, 0x40);
+  if (miniFatSectors == 0 || miniFatStart == kEndOfChain) return true;
+  std::vector<std::uint8_t> bytes;
+  if (!readChain(miniFatStart, std::uint64_t{miniFatSectors} * sectorSize_, bytes, error)) return false;
+  miniFat_.resize(bytes.size() / 4);
+  for (std::size_t i = 0; i < miniFat_.size(); ++i) miniFat_[i] = u32(bytes, i * 4);
+  // The mini stream holds no more than the mini FAT can chain.
+  if (entries_[0].size > std::uint64_t{miniFat_.size()} * kMiniSectorSize) {
+    error = "damaged mini stream (larger than its mini FAT)";
+    return false;
+  }
+  return true;
+}
+
 bool CompoundFile::readChain(std::uint32_t start, std::uint64_t size, std::vector<std::uint8_t>& out,
                              std::string& error) const {
   out.clear();
-  if (size > data_.size()) {
+  if (size > source_->size()) {
     error = "stream larger than the file";
     return false;
   }
-  out.reserve(static_cast<std::size_t>(size));
-  std::uint32_t current = start;
+  // Walk the whole chain first, so that a damaged one is refused before its sectors are
+  // read; then read runs of adjacent sectors at once.
+  std::vector<std::uint32_t> chain;
+  const std::uint64_t needed = (size + sectorSize_ - 1) / sectorSize_;
+  chain.reserve(static_cast<std::size_t>(needed));
   std::vector<bool> visited(sectorCount_, false);
-  while (out.size() < size) {
+  std::uint32_t current = start;
+  while (chain.size() < needed) {
     if (current >= fat_.size() || current >= sectorCount_) {
       error = current == kEndOfChain ? "stream chain ends early" : "sector chain leaves the file";
       return false;
@@ -155,14 +184,23 @@ bool CompoundFile::readChain(std::uint32_t start, std::uint64_t size, std::vecto
       return false;
     }
     visited[current] = true;
-    std::span<const std::uint8_t> bytes = sector(current);
-    std::size_t take = std::min<std::uint64_t>(bytes.size(), size - out.size());
-    if (take < std::min<std::uint64_t>(sectorSize_, size - out.size())) {
+    chain.push_back(current);
+    current = fat_[current];
+  }
+  out.resize(static_cast<std::size_t>(size));
+  std::size_t filled = 0;
+  for (std::size_t i = 0; i < chain.size();) {
+    std::size_t run = 1;
+    while (i + run < chain.size() && chain[i + run] == chain[i] + run) ++run;
+    const std::uint64_t offset = (std::uint64_t{chain[i]} + 1) * sectorSize_;
+    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{run} * sectorSize_, size - filled));
+    if (!source_->read(offset, std::span<std::uint8_t>(out).subspan(filled, take))) {
+      out.clear();
       error = "truncated compound file";
       return false;
     }
-    out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
-    current = fat_[current];
+    filled += take;
+    i += run;
   }
   return true;
 }
@@ -170,6 +208,16 @@ bool CompoundFile::readChain(std::uint32_t start, std::uint64_t size, std::vecto
 bool CompoundFile::readMiniChain(std::uint32_t start, std::uint64_t size,
                                  std::vector<std::uint8_t>& out, std::string& error) const {
   out.clear();
+  if (miniFat_.empty()) {
+    error = "small stream without a mini FAT";
+    return false;
+  }
+  if (!miniStreamLoaded_) {
+    const Entry& root = entries_[0];
+    if (root.size > 0 && root.startSector != kEndOfChain && !readChain(root.startSector, root.size, miniStream_, error))
+      return false;
+    miniStreamLoaded_ = true;
+  }
   if (size > miniStream_.size()) {
     error = "small stream larger than the mini stream";
     return false;
@@ -201,14 +249,14 @@ bool CompoundFile::loadDirectory(std::uint32_t firstSector, std::string& error) 
   // The directory's length is not stored for 512-byte sectors: follow the chain to its end.
   std::uint32_t current = firstSector;
   std::vector<bool> visited(sectorCount_, false);
+  std::vector<std::uint8_t> bytes;
   while (current != kEndOfChain) {
     if (current >= fat_.size() || current >= sectorCount_ || visited[current] || entries_.size() >= kMaxEntries) {
       error = "damaged directory chain";
       return false;
     }
     visited[current] = true;
-    std::span<const std::uint8_t> bytes = sector(current);
-    if (bytes.size() < sectorSize_) {
+    if (!readSector(current, bytes) || bytes.size() < sectorSize_) {
       error = "directory sector out of range";
       return false;
     }
@@ -234,6 +282,10 @@ bool CompoundFile::loadDirectory(std::uint32_t firstSector, std::string& error) 
   }
   if (entries_.empty() || entries_[0].type != 5) {
     error = "compound file without a root entry";
+    return false;
+  }
+  if (entries_[0].size > source_->size()) {
+    error = "damaged directory (mini stream larger than the file)";
     return false;
   }
   return true;
@@ -274,6 +326,14 @@ bool CompoundFile::readRootStream(std::string_view name, std::vector<std::uint8_
   if (entry->size == 0) {
     content.clear();
     return true;
+  }
+  if (entry->size > source_->size()) {
+    error = "stream larger than the file";
+    return false;
+  }
+  if (entry->size > kMaxStreamBytes) {
+    error = "stream too large";
+    return false;
   }
   if (entry->size < miniCutoff_) return readMiniChain(entry->startSector, entry->size, content, error);
   return readChain(entry->startSector, entry->size, content, error);

@@ -1,7 +1,9 @@
 // Reads streams out of an OLE2 compound file (the container of Word 97-2003 documents)
-// held in memory. Every sector number, chain and length is checked against the file.
+// through range reads. The header, FAT and directory are checked against the file's size
+// before any stream is read, and every sector number, chain and length against the file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,16 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/word/bytesource.h"
+
 namespace tessaly {
 
 class CompoundFile {
  public:
-  // Parses the header, the FAT (with its DIFAT), the mini FAT, the directory and the
-  // mini stream of data. data is not copied and must outlive the object.
+  // Reads and checks the header (sector sizes, FAT, DIFAT, mini FAT and directory
+  // positions against the file's size), then the FAT and the directory; nothing else is
+  // read yet. source is not copied and must outlive the object.
   // Returns nothing and sets error when the file is not a compound file or is damaged:
   // sectors out of range, chains that loop or end early, sizes past the end.
-  static std::optional<CompoundFile> open(std::span<const std::uint8_t> data,
-                                          std::string& error);
+  static std::optional<CompoundFile> open(const ByteSource& source, std::string& error);
 
   // True when data begins with the compound file signature.
   static bool hasSignature(std::span<const std::uint8_t> data);
@@ -28,9 +32,13 @@ class CompoundFile {
   bool hasRootEntry(std::string_view name) const;
 
   // The content of the stream named name directly below the root storage. Returns false
-  // with a reason in error when it is missing or damaged.
+  // with a reason in error when it is missing or damaged, or larger than kMaxStreamBytes.
   bool readRootStream(std::string_view name, std::vector<std::uint8_t>& content,
                       std::string& error) const;
+
+  static constexpr std::size_t kHeaderSize = 512;
+  // Streams are read whole; no Word 97-2003 document holds one past 2 GiB.
+  static constexpr std::uint64_t kMaxStreamBytes = std::uint64_t{1} << 31;
 
  private:
   struct Entry {
@@ -42,23 +50,28 @@ class CompoundFile {
   };
 
   CompoundFile() = default;
-  std::span<const std::uint8_t> sector(std::uint32_t number) const;
+  bool checkHeader(std::string& error);
+  bool readSector(std::uint32_t number, std::vector<std::uint8_t>& bytes) const;
   bool readChain(std::uint32_t start, std::uint64_t size, std::vector<std::uint8_t>& out,
                  std::string& error) const;
   bool readMiniChain(std::uint32_t start, std::uint64_t size, std::vector<std::uint8_t>& out,
                      std::string& error) const;
   bool loadFat(std::string& error);
+  bool loadMiniFat(std::string& error);
   bool loadDirectory(std::uint32_t firstSector, std::string& error);
   const Entry* findRootEntry(std::string_view name) const;
 
-  std::span<const std::uint8_t> data_;
+  const ByteSource* source_ = nullptr;
+  std::array<std::uint8_t, kHeaderSize> header_{};
   std::uint32_t sectorSize_ = 512;
   std::uint32_t sectorCount_ = 0;
   std::uint32_t miniCutoff_ = 4096;
   std::vector<std::uint32_t> fat_;
   std::vector<std::uint32_t> miniFat_;
   std::vector<Entry> entries_;
-  std::vector<std::uint8_t> miniStream_;
+  // The mini stream is read when the first small stream is asked for.
+  mutable std::vector<std::uint8_t> miniStream_;
+  mutable bool miniStreamLoaded_ = false;
 };
 
 }  // namespace tessaly

@@ -32,13 +32,14 @@ std::string describeOtherFormat(std::span<const std::uint8_t> data) {
   return "not a Word document";
 }
 
-}  // namespace
-
-Conversion convertWordDocument(std::span<const std::uint8_t> data) {
-  if (!CompoundFile::hasSignature(data))
-    return Conversion::failed(ConversionStatus::Unreadable, describeOtherFormat(data));
+// The paragraphs of the document, or why there are none.
+Conversion convertWord(const ByteSource& source) {
+  std::vector<std::uint8_t> start(static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), CompoundFile::kHeaderSize)));
+  if (!source.read(0, start)) return Conversion::failed(ConversionStatus::Unreadable, "cannot read the file");
+  if (!CompoundFile::hasSignature(start))
+    return Conversion::failed(ConversionStatus::Unreadable, describeOtherFormat(start));
   std::string error;
-  std::optional<CompoundFile> file = CompoundFile::open(data, error);
+  std::optional<CompoundFile> file = CompoundFile::open(source, error);
   if (!file) return Conversion::failed(ConversionStatus::Unreadable, error);
 
   std::vector<std::uint8_t> wordDocument;
@@ -101,5 +102,25 @@ Conversion convertWordDocument(std::span<const std::uint8_t> data) {
   }
   return result;
 }
+
+}  // namespace
+
+ConversionOutcome convertWordSource(const ByteSource& source, ParagraphSink& sink) {
+  // Headers and footers are kept only when no body paragraph says the same, so the
+  // paragraphs are gathered first; they are no larger than the streams already read.
+  Conversion result = convertWord(source);
+  if (result.status != ConversionStatus::Converted) return ConversionOutcome::failed(result.status, result.message);
+  for (const std::string& paragraph : result.paragraphs) sink.add(paragraph);
+  return {};
+}
+
+ConversionOutcome convertWordFile(const std::string& path, ParagraphSink& sink) {
+  FileSource file;
+  std::string error;
+  if (!file.open(path, error)) return ConversionOutcome::failed(ConversionStatus::Unreadable, error);
+  return convertWordSource(file, sink);
+}
+
+Conversion convertWordDocument(std::span<const std::uint8_t> data) { return convertWord(MemorySource(data)); }
 
 }  // namespace tessaly

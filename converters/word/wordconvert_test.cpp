@@ -164,6 +164,68 @@ TEST(WordConvertTest, DamagedContainersAndTablesAreUnreadable) {
   }
 }
 
+// A document of size bytes of which the first ones are given and the rest read as zeros,
+// without being held; counts the bytes a reader asks for.
+class CountingSource : public ByteSource {
+ public:
+  CountingSource(std::vector<std::uint8_t> start, std::uint64_t size) : start_(std::move(start)), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  bool read(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+    if (offset > size_ || into.size() > size_ - offset) return false;
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] = offset + i < start_.size() ? start_[offset + i] : 0;
+    bytesRead += into.size();
+    return true;
+  }
+  mutable std::uint64_t bytesRead = 0;
+
+ private:
+  std::vector<std::uint8_t> start_;
+  std::uint64_t size_;
+};
+
+TEST(WordConvertTest, AHugeFileWithADamagedHeaderOrDirectoryIsRefusedBeforeItsStreamsAreRead) {
+  const BuiltDoc good = buildWordDocument(simplePlan());
+  const std::uint64_t twoGigabytes = std::uint64_t{2} << 30;
+  auto fatEntry = [](std::uint32_t sector) { return std::size_t{512} + sector * 4; };
+  struct HugeCase {
+    const char* name;
+    std::size_t offset;
+    std::uint32_t value;
+    const char* messagePart;
+  };
+  const HugeCase cases[] = {
+      {"sector size", 0x1E, 0x00060005, "damaged compound file header"},
+      {"FAT larger than the file", 0x2C, 0x7FFFFFFF, "FAT size does not fit the file"},
+      {"DIFAT larger than the file", 0x48, 0x7FFFFFFF, "FAT size does not fit the file"},
+      {"directory outside the file", 0x30, 0x7FFFFFF0, "directory outside the file"},
+      {"mini FAT outside the file", 0x40, 0x7FFFFFFF, "mini FAT outside the file"},
+      {"FAT sector outside the file", 0x4C, 0x7FFFFFF0, "FAT sector out of range"},
+      {"directory chain loops", fatEntry(good.directorySector), good.directorySector, "damaged directory chain"},
+  };
+  for (const HugeCase& c : cases) {
+    std::vector<std::uint8_t> bytes = good.bytes;
+    put32(bytes, c.offset, c.value);
+    CountingSource source(bytes, twoGigabytes);
+    ParagraphList paragraphs;
+    ConversionOutcome outcome = convertWordSource(source, paragraphs);
+    EXPECT_EQ(outcome.status, ConversionStatus::Unreadable) << c.name;
+    EXPECT_NE(outcome.message.find(c.messagePart), std::string::npos) << c.name << ": " << outcome.message;
+    // The header, one FAT sector and the directory at most.
+    EXPECT_LE(source.bytesRead, 4096u) << c.name;
+    EXPECT_TRUE(paragraphs.paragraphs.empty()) << c.name;
+  }
+}
+
+TEST(WordConvertTest, ReadsADocumentThroughRangeReadsAsFromMemory) {
+  const BuiltDoc doc = buildWordDocument(simplePlan());
+  CountingSource source(doc.bytes, doc.bytes.size());
+  ParagraphList paragraphs;
+  ConversionOutcome outcome = convertWordSource(source, paragraphs);
+  ASSERT_EQ(outcome.status, ConversionStatus::Converted) << outcome.message;
+  EXPECT_EQ(paragraphs.paragraphs, convert(doc.bytes).paragraphs);
+  EXPECT_EQ(paragraphs.paragraphs, (Paragraphs{"Erster Absatz.", "Zweiter Absatz."}));
+}
+
 TEST(WordConvertTest, TruncatedAndScrambledFilesNeverCrash) {
   DocPlan plan;
   plan.pieces = {{widen("Ein Satz.\r"), true}, {u"Zweiter \u00C4 Satz.\r", false}};
