@@ -36,6 +36,7 @@ std::string ownProgramFolder() {
 
 int printReport(const desktop::InstallReport& report, const char* verb) {
   for (const std::string& path : report.changed) std::printf("%s %s\n", verb, path.c_str());
+  for (const std::string& path : report.merged) std::printf("updated %s\n", path.c_str());
   for (const std::string& error : report.errors) {
     std::fprintf(stderr, "tessaly desktop: %s\n", error.c_str());
   }

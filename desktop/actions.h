@@ -21,7 +21,7 @@ struct ActionSpec {
 // The three actions in menu order: index, find, summarize.
 const std::vector<ActionSpec>& allActions();
 
-// The spec of `item`; `item` must not be kNone.
+// The table entry of `item`; `item` must not be kNone.
 const ActionSpec& actionFor(MenuItem item);
 
 // What a selected path is on disk, as the file manager reports it.

@@ -62,7 +62,7 @@ void replaceUca(const fs::path& uca, const std::string& before, const std::strin
     report->errors.push_back("cannot write " + uca.string());
     return;
   }
-  report->changed.push_back(uca.string());
+  report->merged.push_back(uca.string());
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ UserFolders userFoldersFromEnvironment();
 
 // What an install or uninstall did: the files written or removed, and what failed.
 struct InstallReport {
-  std::vector<std::string> changed;
+  std::vector<std::string> changed;  // action files written or removed
+  std::vector<std::string> merged;   // Thunar's file, rewritten with or without our entries
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
 };
