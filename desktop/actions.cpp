@@ -31,9 +31,10 @@ constexpr ExtensionType kExtensionTypes[] = {
 
 const std::vector<ActionSpec>& allActions() {
   static const std::vector<ActionSpec> actions{
-      {MenuItem::kIndex, "tessaly-kinindex", "Kinfold"},
-      {MenuItem::kFind, "tessaly-kinfold", "Kinfold"},
-      {MenuItem::kSummarize, "tessaly-summarize", "tessaly-summary"},
+      {MenuItem::kIndex, "tessaly-kinindex", "Kinfold", "Build the Tessaly DB of this folder"},
+      {MenuItem::kFind, "tessaly-kinfold", "Kinfold", "Find documents similar to this document"},
+      {MenuItem::kSummarize, "tessaly-summarize", "tessaly-summary",
+       "Show the summary of this document"},
   };
   return actions;
 }

@@ -16,6 +16,7 @@ struct ActionSpec {
   MenuItem item;             // kIndex, kFind or kSummarize
   std::string_view id;       // stable name of the action in the file managers' files
   std::string_view program;  // file name of the started program ("Kinfold", ...)
+  std::string_view tip;      // one line for tooltips and descriptions
 };
 
 // The three actions in menu order: index, find, summarize.

@@ -9,14 +9,7 @@
 namespace tessaly::desktop {
 namespace {
 
-constexpr const char* kComment[] = {
-    "",
-    "Build the Tessaly DB of this folder",
-    "Find documents similar to this document",
-    "Show the summary of this document",
-};
-
-std::string comment(MenuItem item) { return kComment[static_cast<int>(item)]; }
+std::string comment(MenuItem item) { return std::string(actionFor(item).tip); }
 
 const MenuRules& documentRules(MenuItem item) {
   return item == MenuItem::kSummarize ? summarizeMenuRules() : finderMenuRules();

@@ -27,17 +27,6 @@ std::string& programFolder() {
   return folder;
 }
 
-const char* tipFor(tessaly::MenuItem item) {
-  switch (item) {
-    case tessaly::MenuItem::kIndex:
-      return "Build the Tessaly DB of this folder";
-    case tessaly::MenuItem::kFind:
-      return "Find documents similar to this document";
-    default:
-      return "Show the summary of this document";
-  }
-}
-
 void freeArguments(gpointer data, GClosure*) {
   delete static_cast<std::vector<std::string>*>(data);
 }
@@ -76,7 +65,9 @@ GList* fileItems(NautilusMenuProvider*, GList* files) {
     const tessaly::desktop::ActionSpec& spec = tessaly::desktop::actionFor(item);
     std::string name = "TessalyMenuProvider::" + std::string(spec.id);
     std::string label(tessaly::menuItemText(item));
-    NautilusMenuItem* menuItem = nautilus_menu_item_new(name.c_str(), label.c_str(), tipFor(item), nullptr);
+    std::string tip(spec.tip);
+    NautilusMenuItem* menuItem =
+        nautilus_menu_item_new(name.c_str(), label.c_str(), tip.c_str(), nullptr);
     auto* arguments = new std::vector<std::string>(tessaly::desktop::actionArguments(
         item, tessaly::desktop::actionProgram(item, programFolder()), path));
     g_signal_connect_data(menuItem, "activate", G_CALLBACK(startProgram), arguments,

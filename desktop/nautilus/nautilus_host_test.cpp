@@ -283,6 +283,7 @@ TEST_F(NautilusExtensionTest, StartsTheProgramsWithThePathAsOneArgument) {
   EXPECT_EQ(activateAndRecord(documentItems[0]), (std::vector<std::string>{kinfold, "-x" + document}));
   EXPECT_EQ(activateAndRecord(documentItems[1]), (std::vector<std::string>{summary, document}));
   EXPECT_EQ(property(documentItems[0], "name"), "TessalyMenuProvider::tessaly-kinfold");
+  EXPECT_EQ(property(documentItems[0], "tip"), "Find documents similar to this document");
   release(folderItems);
   release(documentItems);
 }
