@@ -329,6 +329,13 @@ TEST(NemoAction, OffersTheItemsByExtensionAndTheLauncherRefusesTheRest) {
 }
 
 TEST(NemoAction, HostileUrisReachTheLauncherWhole) {
+  // The keys Nemo requires of an action: Name, Exec, Selection, Extensions or Mimetypes.
+  for (MenuItem item : kAllItems) {
+    auto file = loadKeyFile(*nemoAction(item, hostilePrograms()));
+    EXPECT_EQ(keyString(file.get(), "Nemo Action", "Name"), menuItemText(item));
+    EXPECT_EQ(keyString(file.get(), "Nemo Action", "Selection"), "s");
+    EXPECT_FALSE(keyList(file.get(), "Nemo Action", "Extensions").empty());
+  }
   testing::ScratchFolder home("desktop_nemo_uri");
   for (const char* hostile : kHostilePaths) {
     std::string path = home.path().string() + hostile;
