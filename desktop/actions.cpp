@@ -1,0 +1,100 @@
+// The desktop actions over the Explorer extensions' rules: one table of actions, the
+// choice per path, and the argument vectors of the started programs.
+#include "desktop/actions.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tessaly::desktop {
+namespace {
+
+// Extension (upper case, as in the rules) to the MIME type of shared-mime-info.
+struct ExtensionType {
+  std::string_view extension;
+  std::string_view mimeType;
+};
+constexpr ExtensionType kExtensionTypes[] = {
+    {".HTM", "text/html"},
+    {".HTML", "text/html"},
+    {".TXT", "text/plain"},
+    {".PDF", "application/pdf"},
+    {".PPT", "application/vnd.ms-powerpoint"},
+    {".XLS", "application/vnd.ms-excel"},
+    {".C", "text/x-csrc"},
+    {".CPP", "text/x-c++src"},
+    {".H", "text/x-chdr"},
+    {".HPP", "text/x-c++hdr"},
+    {".DOC", "application/msword"},
+};
+
+}  // namespace
+
+const std::vector<ActionSpec>& allActions() {
+  static const std::vector<ActionSpec> actions{
+      {MenuItem::kIndex, "tessaly-kinindex", "Kinfold", "Build the Tessaly DB of this folder"},
+      {MenuItem::kFind, "tessaly-kinfold", "Kinfold", "Find documents similar to this document"},
+      {MenuItem::kSummarize, "tessaly-summarize", "tessaly-summary",
+       "Show the summary of this document"},
+  };
+  return actions;
+}
+
+const ActionSpec& actionFor(MenuItem item) {
+  const std::vector<ActionSpec>& actions = allActions();
+  return *std::find_if(actions.begin(), actions.end(),
+                       [item](const ActionSpec& spec) { return spec.item == item; });
+}
+
+std::vector<MenuItem> chooseItems(std::string_view path, PathKind kind) {
+  // On POSIX a folder opens with fopen as well; the file manager knows better, so the
+  // finder's file test becomes "a readable document".
+  bool opensAsFile = !kind.isFolder && kind.readable;
+  std::vector<MenuItem> items;
+  MenuItem finderItem = ChooseMenuItem(finderMenuRules(), path, opensAsFile);
+  if (finderItem != MenuItem::kNone) {
+    items.push_back(finderItem);
+  }
+  // The summarize extension is registered for documents only, never for folders.
+  if (!kind.isFolder) {
+    MenuItem summarizeItem = ChooseMenuItem(summarizeMenuRules(), path, opensAsFile);
+    if (summarizeItem != MenuItem::kNone) {
+      items.push_back(summarizeItem);
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> actionArguments(MenuItem item, const std::string& programPath,
+                                         const std::string& selectedPath) {
+  if (item == MenuItem::kSummarize) {
+    return {programPath, selectedPath};
+  }
+  return {programPath, "-x" + selectedPath};
+}
+
+std::vector<std::string> namePatterns(const MenuRules& rules) {
+  std::vector<std::string> patterns;
+  for (std::string_view extension : rules.extensions) {
+    std::string pattern = "*";
+    for (char c : extension) {
+      pattern += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    patterns.push_back(pattern);
+  }
+  return patterns;
+}
+
+std::vector<std::string> mimeTypes(const MenuRules& rules) {
+  std::vector<std::string> types;
+  for (std::string_view extension : rules.extensions) {
+    for (const ExtensionType& known : kExtensionTypes) {
+      if (known.extension == extension &&
+          std::find(types.begin(), types.end(), known.mimeType) == types.end()) {
+        types.emplace_back(known.mimeType);
+      }
+    }
+  }
+  return types;
+}
+
+}  // namespace tessaly::desktop
