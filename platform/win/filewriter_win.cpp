@@ -10,11 +10,14 @@
 namespace tessaly::platform {
 namespace {
 
+// "Disk quota exceeded": not named by every set of Windows headers.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 FileStatus fromLastError(DWORD code, const std::string& path) {
   switch (code) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return FileStatus::failure(FileError::kNoSpace, path, static_cast<int>(code));
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
