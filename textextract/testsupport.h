@@ -9,6 +9,7 @@
 
 #include "engine/records.h"
 #include "platform/scratchfolder.h"
+#include "textextract/latin1.h"
 
 namespace tessaly::testing {
 
@@ -26,18 +27,7 @@ inline std::string readWholeFile(const std::string& path) {
 }
 
 // Latin-1 bytes as UTF-8 (every byte is its own code point).
-inline std::string latin1AsUtf8(const std::string& latin1) {
-  std::string utf8;
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
-}
+inline std::string latin1AsUtf8(const std::string& latin1) { return latin1ToUtf8(latin1); }
 
 // Latin-1 bytes as UTF-16 with a byte-order mark, little or big endian.
 inline std::string latin1AsUtf16(const std::string& latin1, bool littleEndian) {
