@@ -11,15 +11,15 @@
 
 namespace {
 
-// Decoding never yields more than a few bytes per input byte (the longest Latin-1 form of
-// one character, "(TM)" or " o/oo", comes from at least two input bytes).
+// Decoding never yields more than five bytes per input byte: the longest Latin-1 form of
+// one character is " o/oo", which one Windows-1252 byte (0x89) stands for.
 void drainWithinBounds(const uint8_t* data, size_t size, tessaly::Decoding decoding) {
   tessaly::ByteStream stream;
   stream.openMemory(data, size, decoding);
   size_t produced = 0;
   for (int byte = stream.get(); byte != tessaly::kEndOfStream; byte = stream.get()) {
     if (byte < 0 || byte > 255) std::abort();
-    if (++produced > 3 * size + 8) std::abort();
+    if (++produced > 5 * size) std::abort();
   }
 }
 
