@@ -42,7 +42,7 @@ const std::vector<ActionSpec>& allActions() {
 const ActionSpec& actionFor(MenuItem item) {
   const std::vector<ActionSpec>& actions = allActions();
   return *std::find_if(actions.begin(), actions.end(),
-                       [item](const ActionSpec& spec) { return spec.item == item; });
+                       [item](const ActionSpec& action) { return action.item == item; });
 }
 
 std::vector<MenuItem> chooseItems(std::string_view path, PathKind kind) {

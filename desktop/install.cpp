@@ -79,8 +79,8 @@ UserFolders userFoldersFromEnvironment() {
 std::vector<std::string> actionFilePaths() {
   std::vector<std::string> paths;
   for (const FileKind& kind : kFileKinds) {
-    for (const ActionSpec& spec : allActions()) {
-      paths.push_back(std::string(kind.folder) + "/" + std::string(spec.id) + kind.suffix);
+    for (const ActionSpec& action : allActions()) {
+      paths.push_back(std::string(kind.folder) + "/" + std::string(action.id) + kind.suffix);
     }
   }
   return paths;
@@ -93,11 +93,11 @@ InstallReport installActions(const UserFolders& folders, const ActionPrograms& p
     return report;
   }
   std::vector<std::string> thunarActions;
-  for (const ActionSpec& spec : allActions()) {
+  for (const ActionSpec& action : allActions()) {
     for (const FileKind& kind : kFileKinds) {
       fs::path path = fs::path(folders.dataHome) / kind.folder /
-                      (std::string(spec.id) + kind.suffix);
-      std::optional<std::string> text = kind.generate(spec.item, programs);
+                      (std::string(action.id) + kind.suffix);
+      std::optional<std::string> text = kind.generate(action.item, programs);
       std::error_code error;
       fs::create_directories(path.parent_path(), error);
       if (!text || !platform::replaceFileAtomically(path.string(), *text)) {
@@ -110,9 +110,9 @@ InstallReport installActions(const UserFolders& folders, const ActionPrograms& p
       }
       report.changed.push_back(path.string());
     }
-    std::optional<std::string> thunar = thunarAction(spec.item, programs);
+    std::optional<std::string> thunar = thunarAction(action.item, programs);
     if (!thunar) {
-      report.errors.push_back("cannot write the Thunar action " + std::string(spec.id));
+      report.errors.push_back("cannot write the Thunar action " + std::string(action.id));
       return report;
     }
     thunarActions.push_back(*thunar);

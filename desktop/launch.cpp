@@ -24,8 +24,8 @@ std::string actionProgram(MenuItem item, const std::string& programFolder) {
 }
 
 MenuItem itemForActionId(std::string_view id) {
-  for (const ActionSpec& spec : allActions()) {
-    if (spec.id == id) return spec.item;
+  for (const ActionSpec& action : allActions()) {
+    if (action.id == id) return action.item;
   }
   return MenuItem::kNone;
 }

@@ -69,16 +69,16 @@ std::optional<std::string> dolphinServiceMenu(MenuItem item, const ActionProgram
   std::vector<std::string> types = item == MenuItem::kIndex
                                        ? std::vector<std::string>{"inode/directory"}
                                        : mimeTypes(documentRules(item));
-  const ActionSpec& spec = actionFor(item);
+  const ActionSpec& action = actionFor(item);
   std::string text = "[Desktop Entry]\nType=Service\n";
   text += "Name=" + std::string(menuItemText(item)) + "\n";
   text += "MimeType=" + joined(types, ";", true) + "\n";
-  text += "Actions=" + std::string(spec.id) + ";\n";
+  text += "Actions=" + std::string(action.id) + ";\n";
   text += "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n";
   text += "X-KDE-Priority=TopLevel\n";
   text += "X-KDE-Protocols=file\n";
   text += "X-KDE-MaxNumberOfUrls=1\n";
-  text += "\n[Desktop Action " + std::string(spec.id) + "]\n";
+  text += "\n[Desktop Action " + std::string(action.id) + "]\n";
   text += "Name=" + std::string(menuItemText(item)) + "\n";
   text += *icon;
   text += "Exec=" + *exec + "\n";
@@ -91,7 +91,7 @@ std::optional<std::string> nemoAction(MenuItem item, const ActionPrograms& progr
   std::optional<std::string> tessaly = singleQuotedArgument(programs.tessaly);
   std::optional<std::string> icon = iconLine(programs);
   if (!tessaly || !icon) return std::nullopt;
-  const ActionSpec& spec = actionFor(item);
+  const ActionSpec& action = actionFor(item);
   std::vector<std::string> extensions;
   if (item == MenuItem::kIndex) {
     extensions.push_back("dir");
@@ -103,7 +103,7 @@ std::optional<std::string> nemoAction(MenuItem item, const ActionPrograms& progr
   std::string text = "[Nemo Action]\n";
   text += "Name=" + std::string(menuItemText(item)) + "\n";
   text += "Comment=" + comment(item) + "\n";
-  text += "Exec=" + *tessaly + " desktop run " + std::string(spec.id) + " %U\n";
+  text += "Exec=" + *tessaly + " desktop run " + std::string(action.id) + " %U\n";
   // Nemo shows theme icons only, by name.
   if (!programs.icon.empty() && programs.icon.find('/') == std::string::npos) {
     text += "Icon-Name=" + programs.icon + "\n";
@@ -143,11 +143,11 @@ std::optional<std::string> thunarAction(MenuItem item, const ActionPrograms& pro
   std::optional<std::string> program = singleQuotedArgument(programOf(item, programs));
   if (!program || !isUtf8(programs.icon)) return std::nullopt;
   std::string command = *program + (item == MenuItem::kSummarize ? " %f" : " -x%f");
-  const ActionSpec& spec = actionFor(item);
+  const ActionSpec& action = actionFor(item);
   std::string text = "<action>\n";
   text += "\t<icon>" + xmlEscaped(programs.icon) + "</icon>\n";
   text += "\t<name>" + xmlEscaped(menuItemText(item)) + "</name>\n";
-  text += "\t<unique-id>" + std::string(spec.id) + "</unique-id>\n";
+  text += "\t<unique-id>" + std::string(action.id) + "</unique-id>\n";
   text += "\t<command>" + xmlEscaped(command) + "</command>\n";
   text += "\t<description>" + xmlEscaped(comment(item)) + "</description>\n";
   if (item == MenuItem::kIndex) {

@@ -62,10 +62,10 @@ GList* fileItems(NautilusMenuProvider*, GList* files) {
   kind.readable = kind.isFolder || std::ifstream(path, std::ios::binary).is_open();
   GList* items = nullptr;
   for (tessaly::MenuItem item : tessaly::desktop::chooseItems(path, kind)) {
-    const tessaly::desktop::ActionSpec& spec = tessaly::desktop::actionFor(item);
-    std::string name = "TessalyMenuProvider::" + std::string(spec.id);
+    const tessaly::desktop::ActionSpec& action = tessaly::desktop::actionFor(item);
+    std::string name = "TessalyMenuProvider::" + std::string(action.id);
     std::string label(tessaly::menuItemText(item));
-    std::string tip(spec.tip);
+    std::string tip(action.tip);
     NautilusMenuItem* menuItem =
         nautilus_menu_item_new(name.c_str(), label.c_str(), tip.c_str(), nullptr);
     auto* arguments = new std::vector<std::string>(tessaly::desktop::actionArguments(
