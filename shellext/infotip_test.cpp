@@ -122,6 +122,10 @@ TEST_F(InfoTipTest, ConcurrentTipsEqualTheSequentialOne) {
 TEST_F(InfoTipTest, EveryConversionWritesAScratchFileOfItsOwnAndLeavesNoneBehind) {
   // A stand-in PDF converter: logs its output path, fails on "broken" documents after
   // writing half a file, and otherwise writes the document's text as one paragraph.
+  // It is a shell script, which only a POSIX system can start as a program.
+  if (platform::programFileName("tescvpdf") != "tescvpdf") {
+    GTEST_SKIP() << "the stand-in converter is a shell script";
+  }
   fs::create_directories(folder_ / "DeskLore");
   const fs::path converter = folder_ / "DeskLore" / platform::programFileName("tescvpdf");
   std::ofstream(converter) << "#!/bin/sh\n"
