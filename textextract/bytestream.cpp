@@ -71,30 +71,28 @@ bool ByteStream::decideCharset(Decoding decoding) {
 }
 
 // Feeds the rest of the file (after the first block) to utf8, then returns to where the
-// first block ended. Stops early once the bytes cannot be UTF-8.
+// first block ended. Stops early once the bytes cannot be UTF-8. The way back is a
+// rewind and a second read of the first block: ftell and fseek count in a long, which
+// is 32 bits on some platforms, and documents may be larger.
 bool ByteStream::scanFileForUtf8(Utf8Validator& utf8) {
   if (file_ == nullptr || rawExhausted_) {
     return true;
   }
-  long resumeAt = std::ftell(file_);
-  if (resumeAt < 0) {
-    return false;
-  }
+  const std::size_t firstBlock = static_cast<std::size_t>(rawEnd_ - raw_.get());
   std::unique_ptr<unsigned char[]> block(new unsigned char[kStreamBlockSize]);
-  bool reachedEnd = false;
   while (utf8.stillPossible()) {
     std::size_t count = std::fread(block.get(), 1, kStreamBlockSize, file_);
     if (count == 0) {
-      reachedEnd = true;
+      if (std::ferror(file_)) {
+        return false;
+      }
       break;
     }
     utf8.feed(block.get(), count);
   }
-  if (reachedEnd && std::ferror(file_)) {
-    return false;
-  }
   std::clearerr(file_);
-  return std::fseek(file_, resumeAt, SEEK_SET) == 0;
+  std::rewind(file_);
+  return std::fread(block.get(), 1, firstBlock, file_) == firstBlock;
 }
 
 bool ByteStream::fillRaw() {
