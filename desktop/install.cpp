@@ -86,17 +86,11 @@ std::vector<std::string> actionFilePaths() {
   return paths;
 }
 
-InstallReport installActions(const UserFolders& folders, const ActionPrograms& programs) {
+InstallReport writeActionFiles(const std::string& dataHome, const ActionPrograms& programs) {
   InstallReport report;
-  if (folders.dataHome.empty() || folders.configHome.empty()) {
-    report.errors.push_back("no home folder (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME)");
-    return report;
-  }
-  std::vector<std::string> thunarActions;
   for (const ActionSpec& action : allActions()) {
     for (const FileKind& kind : kFileKinds) {
-      fs::path path = fs::path(folders.dataHome) / kind.folder /
-                      (std::string(action.id) + kind.suffix);
+      fs::path path = fs::path(dataHome) / kind.folder / (std::string(action.id) + kind.suffix);
       std::optional<std::string> text = kind.generate(action.item, programs);
       std::error_code error;
       fs::create_directories(path.parent_path(), error);
@@ -110,6 +104,19 @@ InstallReport installActions(const UserFolders& folders, const ActionPrograms& p
       }
       report.changed.push_back(path.string());
     }
+  }
+  return report;
+}
+
+InstallReport installActions(const UserFolders& folders, const ActionPrograms& programs) {
+  InstallReport report;
+  if (folders.dataHome.empty() || folders.configHome.empty()) {
+    report.errors.push_back("no home folder (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME)");
+    return report;
+  }
+  report = writeActionFiles(folders.dataHome, programs);
+  std::vector<std::string> thunarActions;
+  for (const ActionSpec& action : allActions()) {
     std::optional<std::string> thunar = thunarAction(action.item, programs);
     if (!thunar) {
       report.errors.push_back("cannot write the Thunar action " + std::string(action.id));

@@ -29,8 +29,14 @@ struct InstallReport {
 // The files written below dataHome, one per file manager and action, relative paths.
 std::vector<std::string> actionFilePaths();
 
-// Writes every action file (Dolphin's executable, as KIO requires of a user's service
-// menus) and merges our actions into configHome/Thunar/uca.xml. Before Thunar's file
+// Writes the action files of Dolphin, Nemo and Caja below dataHome (the paths of
+// actionFilePaths()), Dolphin's executable, as KIO requires of a user's service menus.
+// Used by installActions and, with /usr/share as dataHome, for the package's files.
+// Reports the files written and those that could not be.
+InstallReport writeActionFiles(const std::string& dataHome, const ActionPrograms& programs);
+
+// Writes every action file (writeActionFiles) and merges our actions into
+// configHome/Thunar/uca.xml. Before Thunar's file
 // changes, its previous content is kept in uca.xml.tessaly-backup; the new content
 // replaces it atomically. A uca.xml that cannot be read as an <actions> document is
 // left alone and reported. Installing twice gives the same files.
