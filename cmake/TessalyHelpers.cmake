@@ -42,7 +42,98 @@ function(tessaly_add_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
 endfunction()
 
-# tessaly_install_program(TARGET): installs a program into ROOT/DeskLore.
+# Two install layouts. `cmake --install build --prefix ROOT` makes a self-contained
+# install root: ROOT/DeskLore (programs and data), ROOT/tmp, ROOT/share/applications.
+# The Debian package (package/, `cpack -G DEB`) installs only the component "package",
+# which a plain `cmake --install` leaves out: the same files with the install root
+# /usr/lib/tessaly, plus commands in /usr/bin and the desktop's files in /usr/share.
+# The package rules exist on Linux only; TESSALY_PACKAGE_ROOT is relative to /usr.
+if(WIN32)
+  set(TESSALY_PACKAGE OFF)
+else()
+  set(TESSALY_PACKAGE ON)
+endif()
+set(TESSALY_PACKAGE_PREFIX /usr)
+set(TESSALY_PACKAGE_ROOT lib/tessaly)
+# Files the package's install step takes from the build tree (links, generated entries).
+set(TESSALY_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package-stage)
+
+# tessaly_install_package_link(LINK TARGET): a symbolic link LINK (relative to /usr, e.g.
+# bin/tessaly) to TARGET (absolute), written as a relative link, in the package only.
+function(tessaly_install_package_link link target)
+  if(NOT TESSALY_PACKAGE)
+    return()
+  endif()
+  get_filename_component(folder "${link}" DIRECTORY)
+  get_filename_component(name "${link}" NAME)
+  file(RELATIVE_PATH relative "${TESSALY_PACKAGE_PREFIX}/${folder}" "${target}")
+  file(MAKE_DIRECTORY "${TESSALY_PACKAGE_STAGE}/${folder}")
+  file(CREATE_LINK "${relative}" "${TESSALY_PACKAGE_STAGE}/${link}" SYMBOLIC)
+  install(FILES "${TESSALY_PACKAGE_STAGE}/${link}" DESTINATION "${folder}"
+          COMPONENT package EXCLUDE_FROM_ALL)
+endfunction()
+
+# tessaly_install_program(TARGET [COMMAND]): installs a program into ROOT/DeskLore; in the
+# package into /usr/lib/tessaly/DeskLore, and with COMMAND a link to it in /usr/bin.
 function(tessaly_install_program target)
+  cmake_parse_arguments(P "COMMAND" "" "" ${ARGN})
   install(TARGETS ${target} RUNTIME DESTINATION DeskLore)
+  if(TESSALY_PACKAGE)
+    install(TARGETS ${target} RUNTIME DESTINATION ${TESSALY_PACKAGE_ROOT}/DeskLore
+            COMPONENT package EXCLUDE_FROM_ALL)
+    if(P_COMMAND)
+      tessaly_install_package_link(bin/${target}
+        "${TESSALY_PACKAGE_PREFIX}/${TESSALY_PACKAGE_ROOT}/DeskLore/${target}")
+    endif()
+  endif()
+endfunction()
+
+# tessaly_install_data(FILES file...): data files of the program folder, in both layouts.
+function(tessaly_install_data)
+  cmake_parse_arguments(D "" "" "FILES" ${ARGN})
+  install(FILES ${D_FILES} DESTINATION DeskLore)
+  if(TESSALY_PACKAGE)
+    install(FILES ${D_FILES} DESTINATION ${TESSALY_PACKAGE_ROOT}/DeskLore
+            COMPONENT package EXCLUDE_FROM_ALL)
+  endif()
+endfunction()
+
+# tessaly_install_desktop_entry(TEMPLATE): an application entry from TEMPLATE (NAME.in)
+# into share/applications/NAME. @KINFOLD@ and @SUMMARY@ become the programs as an Exec
+# line names them, @KINFOLD_ICON@ and @SUMMARY_ICON@ their icons: in the package the
+# commands in /usr/bin and the icons' theme names, in a self-contained root the programs
+# in ROOT/DeskLore and the icon files in ROOT/share/icons. Both forms, the root one for an
+# example root, are also written into the build tree and checked by desktop-file-validate.
+function(tessaly_install_desktop_entry template)
+  include(${PROJECT_SOURCE_DIR}/cmake/TessalyDesktopEntry.cmake)
+  get_filename_component(name "${template}" NAME)
+  string(REGEX REPLACE "\\.in$" "" name "${name}")
+  get_filename_component(template "${template}" ABSOLUTE)
+  install(CODE "
+    include(\"${PROJECT_SOURCE_DIR}/cmake/TessalyDesktopEntry.cmake\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${name}\")
+    tessaly_write_desktop_entry(\"${template}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${name}\"
+      ROOT \"\${CMAKE_INSTALL_PREFIX}\")
+  ")
+  set(checked)
+  if(TESSALY_PACKAGE)
+    set(packaged ${TESSALY_PACKAGE_STAGE}/share/applications/${name})
+    tessaly_write_desktop_entry("${template}" "${packaged}" PACKAGE)
+    install(FILES "${packaged}" DESTINATION share/applications COMPONENT package EXCLUDE_FROM_ALL)
+    list(APPEND checked "${packaged}")
+  endif()
+  set(example "${CMAKE_CURRENT_BINARY_DIR}/example-root/${name}")
+  tessaly_write_desktop_entry("${template}" "${example}" ROOT "/opt/My Tessaly")
+  list(APPEND checked "${example}")
+  find_program(TESSALY_DESKTOP_FILE_VALIDATE desktop-file-validate)
+  if(TESSALY_TESTS AND NOT CMAKE_CROSSCOMPILING)
+    foreach(entry ${checked})
+      string(REPLACE "${CMAKE_BINARY_DIR}/" "" label "${entry}")
+      string(MAKE_C_IDENTIFIER "desktop_entry_${label}" test)
+      # Clean means no error, warning or hint: the validator prints nothing at all.
+      add_test(NAME ${test} COMMAND ${TESSALY_DESKTOP_FILE_VALIDATE} "${entry}")
+      set_tests_properties(${test} PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+    endforeach()
+  endif()
 endfunction()

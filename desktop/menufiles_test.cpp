@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <memory>
 
@@ -360,7 +358,8 @@ TEST(ActionFiles, RefuseProgramPathsTheFormatsCannotCarry) {
   EXPECT_FALSE(dolphinServiceMenu(MenuItem::kIndex, programs).has_value());
 }
 
-// desktop-file-validate on every desktop entry we write or install. Dolphin's service
+// desktop-file-validate on every action file we write or install (the application
+// entries are checked by ctest's desktop_entry_* tests, per install layout). Dolphin's service
 // menus (Type=Service) and the file-manager actions Caja reads (Type=Action) are formats
 // of their own on the desktop-entry syntax: the validator's complaints about exactly
 // those extensions are expected, every other check must pass.
@@ -382,17 +381,6 @@ TEST(DesktopFileValidate, DesktopEntriesPassTheValidator) {
                                   *cajaAction(item, hostilePrograms())),
                      {"value \"Action\" for key \"Type\"", "key \"Tooltip\"", "key \"Profiles\""}});
   }
-  // The finder's application entry, as cmake --install writes it: no error at all.
-  std::string entry;
-  {
-    std::ifstream in(std::string(TESSALY_SOURCE_DIR) + "/finder/gui/kinfold.desktop.in");
-    entry.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  ASSERT_FALSE(entry.empty());
-  for (std::size_t at; (at = entry.find("@TESSALY_ROOT@")) != std::string::npos;) {
-    entry.replace(at, 14, "/opt/tessaly");
-  }
-  files.push_back({folder.write("kinfold.desktop", entry), {}});
   for (const Checked& file : files) {
     gchar* output = nullptr;
     gint status = -1;

@@ -12,17 +12,11 @@ target_link_libraries(tessaly_finder_window PUBLIC tessaly_finder_listbox tessal
 
 add_executable(Kinfold main.cpp)
 target_link_libraries(Kinfold PRIVATE tessaly_finder_window)
-tessaly_install_program(Kinfold)
-install(FILES images/folder.gif images/file.gif images/kinfold.png images/TessalyC.bmp
-  DESTINATION DeskLore)
-# The desktop entry starts the finder for a file or folder with the install root, which
-# is known only when installing (cmake --install --prefix).
-install(CODE "
-  set(root \"\${CMAKE_INSTALL_PREFIX}\")
-  file(READ \"${CMAKE_CURRENT_SOURCE_DIR}/kinfold.desktop.in\" entry)
-  string(REPLACE \"@TESSALY_ROOT@\" \"\${root}\" entry \"\${entry}\")
-  message(STATUS \"Installing: \$ENV{DESTDIR}\${root}/share/applications/kinfold.desktop\")
-  file(WRITE \"\$ENV{DESTDIR}\${root}/share/applications/kinfold.desktop\" \"\${entry}\")
-")
+tessaly_install_program(Kinfold COMMAND)
+tessaly_install_data(FILES images/folder.gif images/file.gif images/kinfold.png
+  images/TessalyC.bmp)
+# The application menu's entry, with actions that choose a folder to index or a document
+# to find similar ones for.
+tessaly_install_desktop_entry(kinfold.desktop.in)
 
 tessaly_add_qt_test(finder_maindlg_test SOURCES maindlg_test.cpp LIBS tessaly_finder_window)
