@@ -57,6 +57,12 @@ set(TESSALY_PACKAGE_PREFIX /usr)
 set(TESSALY_PACKAGE_ROOT lib/tessaly)
 # Files the package's install step takes from the build tree (links, generated entries).
 set(TESSALY_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package-stage)
+# The application entries are also written for an example root with blanks, quotes, '$'
+# and '%' in its path; the tests read them through this list, one line per entry:
+# layout (package or root), install root, file.
+set(TESSALY_EXAMPLE_ROOT "/opt/My Tess'aly \"$(x)\" 100%")
+set(TESSALY_DESKTOP_ENTRY_LIST ${CMAKE_BINARY_DIR}/desktop-entries.list)
+file(WRITE ${TESSALY_DESKTOP_ENTRY_LIST} "")
 
 # tessaly_install_package_link(LINK TARGET): a symbolic link LINK (relative to /usr, e.g.
 # bin/tessaly) to TARGET (absolute), written as a relative link, in the package only.
@@ -122,10 +128,12 @@ function(tessaly_install_desktop_entry template)
     tessaly_write_desktop_entry("${template}" "${packaged}" PACKAGE)
     install(FILES "${packaged}" DESTINATION share/applications COMPONENT package EXCLUDE_FROM_ALL)
     list(APPEND checked "${packaged}")
+    file(APPEND ${TESSALY_DESKTOP_ENTRY_LIST} "package\t/usr/lib/tessaly\t${packaged}\n")
   endif()
   set(example "${CMAKE_CURRENT_BINARY_DIR}/example-root/${name}")
-  tessaly_write_desktop_entry("${template}" "${example}" ROOT "/opt/My Tessaly")
+  tessaly_write_desktop_entry("${template}" "${example}" ROOT "${TESSALY_EXAMPLE_ROOT}")
   list(APPEND checked "${example}")
+  file(APPEND ${TESSALY_DESKTOP_ENTRY_LIST} "root\t${TESSALY_EXAMPLE_ROOT}\t${example}\n")
   find_program(TESSALY_DESKTOP_FILE_VALIDATE desktop-file-validate)
   if(TESSALY_TESTS AND NOT CMAKE_CROSSCOMPILING)
     foreach(entry ${checked})

@@ -1,7 +1,8 @@
 // Tests of the file managers' action files, read the way each file manager reads them:
 // which items a path gets (the same as the Explorer rules), and the argument vector that
 // the file manager's own expansion of the command line gives for hostile paths. The
-// desktop entries also pass desktop-file-validate.
+// desktop entries also pass desktop-file-validate, and the application entries as the
+// build writes them for each install layout start the right programs.
 #include "desktop/menufiles.h"
 
 #include <gio/gio.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <memory>
 
@@ -400,6 +402,54 @@ TEST(DesktopFileValidate, DesktopEntriesPassTheValidator) {
     // The validator fails exactly when it reports an error.
     EXPECT_EQ(g_spawn_check_wait_status(status, nullptr) != FALSE, !anyError) << file.path;
   }
+}
+
+// The application entries (kinfold.desktop, tessaly-summary.desktop) as the build writes
+// them for the package and for an example root with blanks, quotes, '$' and '%' in its
+// path: GLib's expansion of every Exec line gives the installed program as argument 0
+// and a selected path as one argument, and the icons are the layout's.
+TEST(ApplicationEntries, ExecLinesStartTheLayoutsProgramsWithThePathAsOneArgument) {
+  std::ifstream list(std::string(TESSALY_BINARY_DIR) + "/desktop-entries.list");
+  ASSERT_TRUE(list.is_open()) << "the build wrote no list of application entries";
+  bool anyEntry = false;
+  for (std::string line; std::getline(list, line);) {
+    std::size_t tab1 = line.find('\t');
+    std::size_t tab2 = line.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const bool package = line.substr(0, tab1) == "package";
+    const std::string root = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string path = line.substr(tab2 + 1);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << path;
+    anyEntry = true;
+    auto file = loadKeyFile(text.str());
+    const std::string programs = package ? "/usr/bin/" : root + "/DeskLore/";
+    const std::string icon = keyString(file.get(), "Desktop Entry", "Icon");
+    if (package) {
+      EXPECT_EQ(icon.find('/'), std::string::npos) << path << ": a theme name, not " << icon;
+    } else {
+      EXPECT_EQ(icon.rfind(root + "/share/icons/hicolor/", 0), 0u) << path << ": " << icon;
+    }
+    gsize groupCount = 0;
+    gchar** groups = g_key_file_get_groups(file.get(), &groupCount);
+    for (gsize g = 0; g < groupCount; ++g) {
+      const std::string exec = keyString(file.get(), groups[g], "Exec");
+      if (exec.empty()) continue;
+      for (const char* hostile : kHostilePaths) {
+        std::vector<std::string> argv = expandAndSplit(exec, 'f', hostile, true);
+        ASSERT_FALSE(argv.empty()) << path << " [" << groups[g] << "]";
+        EXPECT_TRUE(argv[0] == programs + "Kinfold" || argv[0] == programs + "tessaly-summary")
+            << path << " [" << groups[g] << "] starts " << argv[0];
+        if (exec.find("%f") != std::string::npos) {
+          EXPECT_EQ(argv.back(), hostile) << path << " [" << groups[g] << "]";
+        }
+      }
+    }
+    g_strfreev(groups);
+  }
+  if (!anyEntry) GTEST_SKIP() << "no application entries in this build (no Qt programs)";
 }
 
 }  // namespace
