@@ -1,8 +1,5 @@
 # Text extraction of the sample corpus as UTF-8 and UTF-16 beside the same corpus as
 # ISO-8859-1: what the decoding step costs; bench/decoding.sh runs it.
-if(NOT TESSALY_BENCH)
-  return()
-endif()
 add_executable(tessaly-decoding-bench ${CMAKE_CURRENT_LIST_DIR}/decoding_bench.cpp)
 target_link_libraries(tessaly-decoding-bench PRIVATE tessaly_textextract)
 target_compile_definitions(tessaly-decoding-bench PRIVATE

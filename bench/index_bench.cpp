@@ -187,7 +187,7 @@ int pairs(const fs::path& corpusDir) {
   std::vector<char> buffer(1 << 16);
   for (const auto& entry : fs::recursive_directory_iterator(corpusDir)) {
     if (!entry.is_regular_file()) continue;
-    std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+    std::FILE* file = std::fopen(entry.path().string().c_str(), "rb");
     if (file == nullptr) continue;
     unsigned char previous = ' ';
     std::size_t got = 0;

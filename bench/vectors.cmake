@@ -1,6 +1,6 @@
 # Throughput of the text-intake core (plain-text reading, bigram vectors, profile
 # subtraction, sentence scoring) against a bare byte-pair count; bench/vectors.sh runs it.
-if(NOT TESSALY_BENCH OR NOT TARGET tessaly_textextract OR NOT TARGET tessaly_profiles)
+if(NOT TARGET tessaly_textextract OR NOT TARGET tessaly_profiles)
   return()
 endif()
 add_executable(tessaly-bench-vectors ${CMAKE_CURRENT_LIST_DIR}/vectors_bench.cpp

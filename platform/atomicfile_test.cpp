@@ -1,6 +1,5 @@
-// Tests of whole-file replacement: content, permissions, failure leaves the old file.
+// Tests of whole-file replacement: content, and a failure leaves the old file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,13 +34,6 @@ TEST(ReplaceFileAtomically, ReplacesWholeAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(replaceFileAtomically(target.string(), ""));
   EXPECT_EQ(readAll(target), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-
-  // Created with the usual permissions, not mkstemp's owner-only ones.
-  mode_t mask = umask(022);
-  umask(mask);
-  struct stat info {};
-  ASSERT_EQ(stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
 
   // A folder that does not exist: failure, nothing created.
   EXPECT_FALSE(replaceFileAtomically((folder / "none" / "x.xml").string(), "x"));

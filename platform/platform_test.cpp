@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/atomicfile.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/settings.h"
@@ -166,4 +167,17 @@ TEST(InstallRootHelper, DISABLED_WriteFoundRoot) {
   std::string self = *ownExecutablePath();
   std::string folder = self.substr(0, self.rfind('/'));
   std::ofstream(folder + "/root.txt") << installRoot(kKeyPreview).value_or("<none>");
+}
+
+TEST(ReplaceFileAtomically, CreatesWithTheUsualPermissions) {
+  // mkstemp makes owner-only files; a replaced file must get what a plain create gives.
+  fs::path folder = makeScratchFolder("atomic_mode");
+  fs::path target = folder / "list.xml";
+  ASSERT_TRUE(replaceFileAtomically(target.string(), "x"));
+  mode_t mask = umask(022);
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+  fs::remove_all(folder);
 }

@@ -32,32 +32,20 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPREFIX="$root/build-win/wineprefix"
 export DISPLAY=
 
-# The suites the Windows tree runs: its OS layer, the Explorer extensions and the parts
-# of the programs that are plain logic.
-tests='^(platform_win_test|platform_argquote_test|platform_largeblock_test|sentencepool_test|shellext_.*|tescvbin_test|readerlink_win_test)$'
-# What the Windows tree delivers, besides the test programs.
-deliverables=(TessalyDFR TessalyC TessalyT Tessaly-Preview tescvbin tescvwrd tessaly_argrecorder)
-if [[ -f readerlink/win/CMakeLists.txt ]]; then deliverables+=(readerlink); fi
-
 cmake -S "$root" -B "$root/build-win" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DTESSALY_BENCH=OFF -DTESSALY_GUI=OFF -DTESSALY_FUZZ=OFF -DTESSALY_TESTS=ON \
-  "-DTESSALY_WINDOWS_TESTS=$tests"
+  -DTESSALY_BENCH=OFF -DTESSALY_GUI=OFF -DTESSALY_FUZZ=OFF -DTESSALY_TESTS=ON
 
 # Wine's background services inherit the output pipes of whoever starts Wine first and
 # keep them open: start the server persistent and warm the prefix up before the build or
 # ctest runs a Windows program; stop it at the end whatever happens.
 mkdir -p "$WINEPREFIX"
-wineserver -p
+wineserver -p || true  # already running for this prefix: fine
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1
 
-test_targets=(platform_win_test platform_argquote_test shellext_menu_test shellext_infotip_test
-              shellext_dfr_host_test shellext_context_host_test shellext_glimpse_host_test
-              tescvbin_test platform_largeblock_test sentencepool_test)
-[[ -f readerlink/win/CMakeLists.txt ]] && test_targets+=(readerlink_win_test)
-cmake --build "$root/build-win" -j2 --target "${deliverables[@]}" "${test_targets[@]}"
+cmake --build "$root/build-win" -j2
 
 if [[ $run_tests == 1 ]]; then
   ctest --test-dir "$root/build-win" --output-on-failure -j2
