@@ -67,7 +67,7 @@ class SummaryWindowTest : public QObject {
       return openOutcome;
     };
     SummarySource source = summarySource(path, std::nullopt, std::string(kNoFolder) + "program",
-                                         scratch_->path().toStdString(), 1);
+                                         scratch_->path().toStdString());
     auto window = std::make_unique<SummaryWindow>(source, locale, hooks);
     window->show();
     return window;
