@@ -66,10 +66,17 @@ IndexDeletion deleteIndexFiles(const FinderPaths& paths, const std::string& fold
                                const std::string& dbName, platform::FileWriter* writer) {
   IndexDeletion deletion;
   platform::FileWriter& files = platform::fileWriterOr(writer);
-  clearIndexFolder(paths, indexFolderOf(folder, dbName), dbName, std::string(), files, deletion);
-  if (!paths.indexCacheFolder.empty()) {
-    clearIndexFolder(paths, platform::cachedIndexFolder(paths.indexCacheFolder, folder, dbName),
-                     dbName, paths.indexCacheFolder, files, deletion);
+  const platform::IndexPlace place = platform::locateIndex(paths.indexCacheFolder, folder, dbName);
+  auto clearPlace = [&](const std::string& indexFolder) {
+    // Empty cache folders above the index folder go too; the folders above an index in
+    // place are the user's own.
+    const bool cached = !place.cacheFolder.empty() && indexFolder == place.cacheFolder;
+    clearIndexFolder(paths, indexFolder, dbName, cached ? paths.indexCacheFolder : std::string(),
+                     files, deletion);
+  };
+  clearPlace(place.buildFolder);
+  if (place.searchFolder != place.buildFolder) {
+    clearPlace(place.searchFolder);
   }
   return deletion;
 }

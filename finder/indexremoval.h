@@ -16,8 +16,9 @@ struct IndexDeletion {
   std::vector<platform::FileStatus> failures;  // files that stay, with the cause
 };
 
-// Deletes the index files of the DB `dbName` of `folder` in both of its places, in
-// place (folder/dbName) and in the index cache of `paths`: the files named dbName plus
+// Deletes the index files of the DB `dbName` of `folder` where this user's builds write
+// them and where its searches read them (platform::locateIndex with the index cache of
+// `paths`; usually one place, in place or in the cache): the files named dbName plus
 // an index file extension, and the staging files and commit marker a build leaves
 // (isStagingFileName). Any other file stays, and so does its folder; an index folder
 // left empty is removed, and in the cache so are the empty folders above it up to the
