@@ -1,5 +1,6 @@
 // `tessaly remove NAME`: takes a DB out of the catalogue; its index files stay where
 // they are unless --delete-index deletes them too.
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/command.h"
@@ -44,12 +45,16 @@ int deleteIndex(const FinderPaths& paths, const DbRecord& removed) {
                 removed.link.c_str());
     return 0;
   }
-  std::string folders;
+  std::vector<std::string> places;
   for (const std::string& file : deletion.deletedFiles) {
     const std::string folder = file.substr(0, file.find_last_of('/'));
-    if (folders.find(folder) == std::string::npos) {
-      folders += (folders.empty() ? "" : " and ") + folder;
+    if (std::find(places.begin(), places.end(), folder) == places.end()) {
+      places.push_back(folder);
     }
+  }
+  std::string folders;
+  for (const std::string& folder : places) {
+    folders += (folders.empty() ? "" : " and ") + folder;
   }
   std::printf("removed DB %s of %s and deleted its %zu index files in %s\n",
               removed.name.c_str(), removed.link.c_str(), deletion.deletedFiles.size(),
