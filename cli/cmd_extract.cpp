@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/scratchfile.h"
 #include "platform/settings.h"
+#include "platform/storage.h"
 #include "textextract/extractionfailure.h"
 #include "textextract/textextract.h"
 
@@ -53,14 +54,15 @@ std::string converterFolder() {
   return self->substr(0, end);
 }
 
-// The pattern of this run's scratch file: ROOT/tmp/extract.html when an install root is
-// known, else in the system's temp folder. ScratchFile makes the name unique.
+// The pattern of this run's scratch file: extract.html in the install root's scratch
+// folder (ROOT/tmp, or the user's own when ROOT cannot be written) when an install root
+// is known, else in the system's temp folder. ScratchFile makes the name unique.
 std::string scratchPattern() {
   std::string separator(1, platform::pathSeparator());
   if (std::optional<std::string> root = platform::installRoot(platform::kKeyPreview)) {
-    std::string folder = *root + separator + "tmp";
-    if (platform::createDirectory(folder)) {
-      return folder + separator + "extract.html";
+    const platform::StoragePlaces places = platform::storagePlacesFor(*root);
+    if (platform::prepareScratchFolder(places).empty()) {
+      return places.scratchFolder + separator + "extract.html";
     }
   }
   std::error_code error;

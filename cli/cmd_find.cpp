@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "\n"
     "Ranks the documents of a DB by their similarity to DOCUMENT and prints one hit per\n"
     "line, best first: vote (0..100), path and summary sentence (in UTF-8), separated\n"
-    "by tabs. The result file is left in ROOT/tmp/RankOutput.xml.\n"
+    "by tabs. The result file is left in ROOT/tmp/RankOutput.xml (when you cannot write\n"
+    "ROOT: in $XDG_RUNTIME_DIR/tessaly, else $XDG_CACHE_HOME/tessaly/tmp).\n"
     "\n"
     "  --db NAME      the DB to search, by name or folder (default: the DB whose folder\n"
     "                 holds DOCUMENT, the deepest such, else the first DB of the\n"
@@ -127,6 +128,7 @@ int runFind(const std::vector<std::string>& arguments) {
   job.searchFolder = db.link;
   job.dbName = db.name;
   job.tempFolder = paths->tempFolder;
+  job.indexCacheFolder = paths->indexCacheFolder;
   job.programFolder = joinPath(paths->programFolder, "");
   job.minVote = minVote;
   if (!platform::pathExists(searchIndexBase(job))) {

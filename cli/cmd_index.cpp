@@ -22,10 +22,12 @@ constexpr const char* kUsage =
     "\n"
     "Builds the DB of FOLDER from scratch: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
     "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
-    "folder's last two path components (e.g. Docs_Sub_mdx). The DB is added to the\n"
-    "catalogue ROOT/DeskLore/dbdescription.xml if new, and its date renewed. The old\n"
-    "index stays in place until the new one is complete; a build that cannot write it\n"
-    "says why and changes nothing.\n"
+    "folder's last two path components (e.g. Docs_Sub_mdx); when you cannot write\n"
+    "there, into $XDG_CACHE_HOME/tessaly/index/FOLDER/NAME (default ~/.cache). The DB\n"
+    "is added to the catalogue ROOT/DeskLore/dbdescription.xml if new (when you cannot\n"
+    "write ROOT: $XDG_DATA_HOME/tessaly/dbdescription.xml, default ~/.local/share),\n"
+    "and its date renewed. The old index stays in place until the new one is complete;\n"
+    "a build that cannot write it says why and changes nothing.\n"
     "\n"
     "  --verbose list every document that was skipped, with the reason\n"
     "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
@@ -146,8 +148,8 @@ int runIndex(const std::vector<std::string>& arguments) {
                    job.dbName.c_str(), folder.c_str());
       return 1;
     case IndexStatus::kNoTempFolder:
-      std::fprintf(stderr, "tessaly index: cannot create the temp folder %s\n",
-                   paths->tempFolder.c_str());
+      std::fprintf(stderr, "tessaly index: cannot create the temp folder %s: %s\n",
+                   paths->tempFolder.c_str(), prepareFinderStorage(*paths).c_str());
       return 1;
     case IndexStatus::kNoLockFile:
       std::fprintf(stderr, "tessaly index: cannot create the lock file %s: %s\n",
@@ -183,7 +185,7 @@ int runIndex(const std::vector<std::string>& arguments) {
   }
   std::printf("indexed %d documents from %d folders into DB %s (%s) in %.2f s\n",
               outcome.documents, outcome.folders, job.dbName.c_str(),
-              indexFolderOf(job.buildFolder, job.dbName).c_str(), seconds);
+              outcome.indexFolder.c_str(), seconds);
   if (!outcome.skipped.empty()) {
     std::printf("skipped %zu documents: %s%s\n", outcome.skipped.size(),
                 countSkips(outcome.skipped).c_str(), verbose ? "" : " (--verbose lists them)");

@@ -13,8 +13,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: tessaly list [-t ROOT]\n"
     "\n"
-    "Lists the DBs of the catalogue ROOT/DeskLore/dbdescription.xml, one per line:\n"
-    "name, indexed folder and date of the last build, separated by tabs.\n"
+    "Lists the DBs of the catalogue ROOT/DeskLore/dbdescription.xml (when you cannot\n"
+    "write ROOT: $XDG_DATA_HOME/tessaly/dbdescription.xml), one per line: name,\n"
+    "indexed folder and date of the last build, separated by tabs.\n"
     "\n"
     "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
     "            DeskLore folder)\n";

@@ -1,27 +1,78 @@
 // `tessaly remove NAME`: takes a DB out of the catalogue; its index files stay where
-// they are.
+// they are unless --delete-index deletes them too.
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/command.h"
 #include "cli/finder_options.h"
 #include "finder/catalogueedit.h"
+#include "finder/indexremoval.h"
 #include "finder/indexworker.h"
 #include "platform/filelock.h"
+#include "platform/storage.h"
 
 namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly remove NAME|FOLDER [-t ROOT]\n"
+    "usage: tessaly remove NAME|FOLDER [--delete-index] [-t ROOT]\n"
     "\n"
     "Removes the DB named NAME (or the DB of FOLDER) from the catalogue. Its index\n"
-    "files in FOLDER/NAME are kept. A DB that is being built cannot be removed.\n"
+    "files (in FOLDER/NAME, or in the user's index cache) are kept unless\n"
+    "--delete-index is given. A DB that is being built cannot be removed.\n"
     "\n"
-    "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
-    "            DeskLore folder)\n";
+    "  --delete-index  delete the DB's index files too: only the files a build writes,\n"
+    "                  and their folder once it is empty; documents are never touched\n"
+    "  -t ROOT         install root (default: TESSALY_ROOT, else the parent of the\n"
+    "                  program's DeskLore folder)\n";
+
+// Deletes the removed DB's index files and says what became of them; 0 when every one
+// of them is gone.
+int deleteIndex(const FinderPaths& paths, const DbRecord& removed) {
+  IndexDeletion deletion = deleteIndexFiles(paths, removed.link, removed.name);
+  for (const platform::FileStatus& failure : deletion.failures) {
+    std::fprintf(stderr, "tessaly remove: cannot delete the index file %s\n",
+                 platform::describeFileStatus(failure).c_str());
+  }
+  if (!deletion.failures.empty()) {
+    std::printf("removed DB %s of %s; %zu of its index files were deleted, %zu could not be\n",
+                removed.name.c_str(), removed.link.c_str(), deletion.deletedFiles.size(),
+                deletion.failures.size());
+    return 1;
+  }
+  if (deletion.deletedFiles.empty()) {
+    std::printf("removed DB %s of %s; it had no index files\n", removed.name.c_str(),
+                removed.link.c_str());
+    return 0;
+  }
+  std::vector<std::string> places;
+  for (const std::string& file : deletion.deletedFiles) {
+    const std::string folder = file.substr(0, file.find_last_of('/'));
+    if (std::find(places.begin(), places.end(), folder) == places.end()) {
+      places.push_back(folder);
+    }
+  }
+  std::string folders;
+  for (const std::string& folder : places) {
+    folders += (folders.empty() ? "" : " and ") + folder;
+  }
+  std::printf("removed DB %s of %s and deleted its %zu index files in %s\n",
+              removed.name.c_str(), removed.link.c_str(), deletion.deletedFiles.size(),
+              folders.c_str());
+  return 0;
+}
 
 int runRemove(const std::vector<std::string>& arguments) {
-  FinderOptions options = parseFinderOptions(arguments, {"-t"});
+  std::vector<std::string> rest;
+  bool deleteIndexFilesToo = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--delete-index") {
+      deleteIndexFilesToo = true;
+    } else {
+      rest.push_back(argument);
+    }
+  }
+  FinderOptions options = parseFinderOptions(rest, {"-t"});
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -39,6 +90,8 @@ int runRemove(const std::vector<std::string>& arguments) {
   std::vector<std::size_t> matches;
   std::optional<DbRecord> removed;
   bool building = false;
+  // Held until the index files are deleted, so no build of the DB starts meanwhile.
+  std::optional<platform::FileLock> buildLock;
   CatalogueEditNotes notes;
   std::size_t entriesRead = 0;
   CatalogueEditStatus status = editCatalogue(
@@ -50,8 +103,8 @@ int runRemove(const std::vector<std::string>& arguments) {
         }
         const DbRecord& record = catalogue[matches[0]];
         // A running build would write its entry back at its end; refuse instead.
-        if (!platform::FileLock::tryAcquire(
-                buildLockPath(paths->tempFolder, indexFolderOf(record.link, record.name)))) {
+        buildLock = platform::FileLock::tryAcquire(dbBuildLockPath(*paths, record.link, record.name));
+        if (!buildLock) {
           building = true;
           return false;
         }
@@ -92,13 +145,19 @@ int runRemove(const std::vector<std::string>& arguments) {
     }
     return 1;
   }
+  if (deleteIndexFilesToo) {
+    return deleteIndex(*paths, *removed);
+  }
+  buildLock.reset();
+  const std::string indexFolder =
+      platform::locateIndex(paths->indexCacheFolder, removed->link, removed->name).searchFolder;
   std::printf("removed DB %s of %s; its index files in %s are kept\n", removed->name.c_str(),
-              removed->link.c_str(), indexFolderOf(removed->link, removed->name).c_str());
+              removed->link.c_str(), indexFolder.c_str());
   return 0;
 }
 
 const CommandRegistration kRegistration{
-    {"remove", "remove a DB from the catalogue (its index files stay)", runRemove}};
+    {"remove", "remove a DB from the catalogue (--delete-index: its index files too)", runRemove}};
 
 }  // namespace
 }  // namespace tessaly::cli

@@ -65,8 +65,10 @@ inline FinderOptions parseFinderOptions(const std::vector<std::string>& argument
 }
 
 // The install layout for a command: the root from -t or the platform rule, which must
-// be an existing folder; its "DeskLore" and "tmp" folders are created when missing.
-// Prints the reason and returns none when there is no usable root.
+// be an existing folder. When the user can write it, its "DeskLore" and "tmp" folders
+// are created when missing; otherwise the catalogue and the temp folder are the user's
+// own (finderPathsFor), created for the user alone when missing. Prints the reason and
+// returns none when there is no usable root or its folders cannot be made.
 inline std::optional<FinderPaths> openInstallRoot(const FinderOptions& options, const char* command) {
   std::optional<std::string> option;
   if (auto found = options.values.find("-t"); found != options.values.end()) {
@@ -82,7 +84,14 @@ inline std::optional<FinderPaths> openInstallRoot(const FinderOptions& options, 
     std::fprintf(stderr, "tessaly %s: install root is not a folder: %s\n", command, root->c_str());
     return std::nullopt;
   }
-  FinderPaths paths = deriveFinderPaths(*root);
+  FinderPaths paths = finderPathsFor(*root);
+  if (paths.perUser) {
+    if (std::string failure = prepareFinderStorage(paths); !failure.empty()) {
+      std::fprintf(stderr, "tessaly %s: %s\n", command, failure.c_str());
+      return std::nullopt;
+    }
+    return paths;
+  }
   for (const std::string& folder : {paths.programFolder, paths.tempFolder}) {
     if (!platform::createDirectory(folder)) {
       std::fprintf(stderr, "tessaly %s: cannot create the folder %s\n", command, folder.c_str());

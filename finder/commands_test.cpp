@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -237,6 +238,61 @@ TEST_F(CommandsTest, ASecondBuildOfTheSameDbIsRefused) {
   EXPECT_EQ(busyRemove.status, 1);
   EXPECT_NE(busyRemove.err.find("is being built"), std::string::npos) << busyRemove.err;
   EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), 1u);
+}
+
+TEST_F(CommandsTest, RemoveDeleteIndexDeletesOnlyTheIndexFilesAndNeverDuringABuild) {
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  const fs::path indexFolder = docs_ / dbName();
+  // What a killed build leaves, and a file of the user's that happens to lie there.
+  writeFile(indexFolder / (dbName() + ".building.idx"), "staged");
+  writeFile(indexFolder / (dbName() + ".commit"), "");
+  writeFile(indexFolder / "notes.txt", "mine");
+  const std::set<std::string> indexFiles = {dbName(), dbName() + ".inh", dbName() + ".idx",
+                                            dbName() + ".vec", dbName() + ".wdx"};
+  for (const std::string& name : indexFiles) {
+    ASSERT_TRUE(fs::exists(indexFolder / name)) << name;
+  }
+
+  std::optional<platform::FileLock> running = platform::FileLock::tryAcquire(buildLockPath(
+      (root_.path() / "root" / "tmp").string(), indexFolderOf(docs_.string(), dbName())));
+  ASSERT_TRUE(running.has_value());
+  ProgramRun busy = tessaly({"remove", dbName(), "--delete-index", rootOption()});
+  EXPECT_EQ(busy.status, 1);
+  EXPECT_NE(busy.err.find("is being built"), std::string::npos) << busy.err;
+  EXPECT_EQ(readCatalogue(cataloguePath(), "/t").size(), 1u);
+  EXPECT_TRUE(fs::exists(indexFolder / dbName()));
+  running.reset();
+
+  ProgramRun remove = tessaly({"remove", dbName(), "--delete-index", rootOption()});
+  ASSERT_EQ(remove.status, 0) << remove.err;
+  EXPECT_EQ(remove.out, "removed DB " + dbName() + " of " + docs_.string() +
+                            " and deleted its 7 index files in " + indexFolder.string() + "\n");
+  EXPECT_TRUE(readCatalogue(cataloguePath(), "/t").empty());
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(indexFolder)) {
+    left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::set<std::string>{"notes.txt"});
+  int documents = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(docs_)) {
+    documents += entry.is_regular_file() && entry.path().parent_path() != indexFolder;
+  }
+  EXPECT_EQ(documents, documents_);
+
+  // Without the stray file the emptied index folder goes too.
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  fs::remove(indexFolder / "notes.txt");
+  ProgramRun again = tessaly({"remove", docs_.string(), "--delete-index", rootOption()});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(fs::exists(indexFolder));
+  EXPECT_TRUE(fs::is_directory(docs_ / "de"));
+
+  // Plain remove keeps the index files, as it always did.
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  ProgramRun keep = tessaly({"remove", dbName(), rootOption()});
+  ASSERT_EQ(keep.status, 0) << keep.err;
+  EXPECT_NE(keep.out.find("are kept"), std::string::npos) << keep.out;
+  EXPECT_TRUE(fs::exists(indexFolder / dbName()));
 }
 
 TEST_F(CommandsTest, SearchesDuringRebuildsNeverCrashOrReadTornHits) {

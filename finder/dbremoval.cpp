@@ -32,8 +32,7 @@ DbRemoval removeDbEntry(const FinderPaths& paths, const DbRecord& entry, std::si
           return false;
         }
         matched = true;
-        if (!platform::FileLock::tryAcquire(
-                buildLockPath(paths.tempFolder, indexFolderOf(entry.link, entry.name)))) {
+        if (!platform::FileLock::tryAcquire(dbBuildLockPath(paths, entry.link, entry.name))) {
           building = true;
           return false;
         }

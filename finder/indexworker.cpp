@@ -15,6 +15,7 @@
 #include "finder/tagscanner.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/storage.h"
 
 namespace tessaly {
 namespace {
@@ -130,6 +131,16 @@ std::string indexBaseOf(const std::string& folder, const std::string& dbName) {
   return joinPath(indexFolderOf(folder, dbName), dbName);
 }
 
+std::string buildIndexFolderOf(const FinderPaths& paths, const std::string& folder,
+                               const std::string& dbName) {
+  return platform::locateIndex(paths.indexCacheFolder, folder, dbName).buildFolder;
+}
+
+std::string dbBuildLockPath(const FinderPaths& paths, const std::string& folder,
+                            const std::string& dbName) {
+  return buildLockPath(paths.tempFolder, buildIndexFolderOf(paths, folder, dbName));
+}
+
 std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder) {
   char name[64];
   std::snprintf(name, sizeof name, "build-%016llx.lock",
@@ -156,11 +167,12 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   }
   IdleFlagReset idleReset(job.indexIdle);
 
-  if (!platform::createDirectory(job.paths.tempFolder)) {
+  if (!prepareFinderStorage(job.paths).empty()) {
     outcome.status = IndexStatus::kNoTempFolder;
     return outcome;
   }
-  const std::string indexFolder = indexFolderOf(job.buildFolder, job.dbName);
+  const std::string indexFolder = buildIndexFolderOf(job.paths, job.buildFolder, job.dbName);
+  outcome.indexFolder = indexFolder;
   platform::FileWriter& writer = platform::fileWriterOr(job.writer);
   const std::string lockPath = buildLockPath(job.paths.tempFolder, indexFolder);
   std::optional<platform::FileLock> buildLock = platform::FileLock::tryAcquire(lockPath);
@@ -182,8 +194,13 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
 
   // The new index is written beside the old one, which stays searchable and whole
   // until the new one is complete.
+  if (indexFolder != indexFolderOf(job.buildFolder, job.dbName)) {
+    // The cache mirrors the folder's path; its folders are the user's alone. When they
+    // cannot be made, creating the index folder below fails and says why.
+    platform::createPrivateFolders(indexFolder.substr(0, indexFolder.find_last_of('/')));
+  }
   outcome.failure = writer.createFolder(indexFolder);
-  const std::string indexBase = indexBaseOf(job.buildFolder, job.dbName);
+  const std::string indexBase = joinPath(indexFolder, job.dbName);
   const std::string commitLock = commitLockPath(job.paths.tempFolder, indexFolder);
   if (outcome.failure.ok()) {
     std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);

@@ -28,7 +28,8 @@ class IndexObserver {
 
 struct IndexJob {
   std::string buildFolder;    // F, the folder the DB indexes
-  std::string dbName;         // N; the index lies in F/N, its files are F/N/N...
+  std::string dbName;         // N; the index lies in F/N, its files are F/N/N... (or in
+                              // the index cache when the user cannot write F/N)
   std::string documentPath;   // shown in the path field again at the end
   std::string programFolder;  // handed to buildIndex, with trailing separator
   FinderPaths paths;          // temp folder, document list and catalogue paths
@@ -46,7 +47,8 @@ enum class IndexStatus {
   kBuilt,          // the index was rebuilt and the catalogue written
   kAlreadyRunning, // the index-idle flag was 0: another build of this window runs
   kBusy,           // another process builds this DB; nothing was touched
-  kNoTempFolder,   // the temp folder cannot be created; nothing was touched
+  kNoTempFolder,   // the temp folder (per user: or the catalogue's folder) cannot be
+                   // created; nothing was touched
   kNoLockFile,     // the build's lock file cannot be created (`failure` says why)
   kIndexFailed,    // the index could not be written (`failure` says why); the old
                    // index and the catalogue are as they were
@@ -64,14 +66,24 @@ struct IndexOutcome {
   bool catalogueWritten = false;
   std::string catalogueFailure;  // why the catalogue was not written, when it was not
   std::string damagedCatalogueKeptAs;  // where a damaged catalogue was kept, or empty
+  std::string indexFolder;     // where the index was (or was to be) written
   std::string date;            // the date given to the DB
   Catalogue catalogue;         // the catalogue as written, when catalogueWritten
   std::size_t position = 0;    // the built DB's position in it
 };
 
-// F/N and F/N/N for a DB.
+// F/N and F/N/N for a DB: its index in place.
 std::string indexFolderOf(const std::string& folder, const std::string& dbName);
 std::string indexBaseOf(const std::string& folder, const std::string& dbName);
+
+// Where this user's build of the DB `dbName` of `folder` writes its index folder: in
+// place, or below paths.indexCacheFolder (platform::locateIndex).
+std::string buildIndexFolderOf(const FinderPaths& paths, const std::string& folder,
+                               const std::string& dbName);
+
+// The build lock of that DB for this user: buildLockPath of its build index folder.
+std::string dbBuildLockPath(const FinderPaths& paths, const std::string& folder,
+                            const std::string& dbName);
 
 // The lock file that keeps two builds of the DB indexed in `indexFolder` apart; it lies
 // in the temp folder, named after a hash of the index folder's path.
@@ -82,7 +94,8 @@ std::string buildLockPath(const std::string& tempFolder, const std::string& inde
 std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder);
 
 // Builds the DB of `job` from scratch: walks the tree (progress 0..~2 per 100 folders),
-// creates the index folder F/N when missing, indexes folder by folder through the
+// creates the index folder when missing (F/N, or its place in the index cache when the
+// user cannot write F/N; buildIndexFolderOf), indexes folder by folder through the
 // document list file into staging files beside the old index (progress up to 2800),
 // moves them into place when every write and sync succeeded and removes the other
 // files of the index folder, then stamps the DB with `now` in the catalogue and writes

@@ -12,6 +12,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/scratchfile.h"
+#include "platform/storage.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {
@@ -37,7 +38,9 @@ bool neverBuilt(const std::string& indexBase) {
 }  // namespace
 
 std::string searchIndexBase(const SearchJob& job) {
-  return joinPath(joinPath(job.searchFolder, job.dbName), job.dbName);
+  return joinPath(
+      platform::locateIndex(job.indexCacheFolder, job.searchFolder, job.dbName).searchFolder,
+      job.dbName);
 }
 
 std::string resultFilePath(const std::string& tempFolder) {
@@ -55,8 +58,9 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
   platform::createDirectory(job.tempFolder);
   {
     // Always taken before the result lock, by every search, so the two never deadlock.
-    std::optional<platform::FileLock> commitLock = platform::FileLock::acquire(
-        commitLockPath(job.tempFolder, joinPath(job.searchFolder, job.dbName)));
+    const std::string indexFolder = indexBase.substr(0, indexBase.size() - job.dbName.size() - 1);
+    std::optional<platform::FileLock> commitLock =
+        platform::FileLock::acquire(commitLockPath(job.tempFolder, indexFolder));
     platform::FileStatus finished =
         finishInterruptedCommit(platform::defaultFileWriter(), indexBase);
     if (!finished.ok()) {

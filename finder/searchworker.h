@@ -17,6 +17,8 @@ struct SearchJob {
   std::string searchFolder;   // F, the folder of the selected DB
   std::string dbName;         // N; the index base is F/N/N
   std::string tempFolder;     // RankOutput.xml and the converter's scratch file go here
+  // FinderPaths::indexCacheFolder: where the index lies when not in F/N; empty: in F/N.
+  std::string indexCacheFolder;
   std::string programFolder;  // "tessaly.de" and the converters, with trailing separator
   int minVote = 60;           // hits below this vote (0..100) are left out
   // The window's search-idle flag, set to 1 when the search is over; may be null.
@@ -35,7 +37,8 @@ struct SearchOutcome {
   std::string queryProblem;
 };
 
-// F/N/N, T/RankOutput.xml, and T/test.html: the pattern of the scratch files that the
+// The index base the search reads (F/N/N, or its place in the index cache as
+// platform::locateIndex finds it), T/RankOutput.xml, and T/test.html: the pattern of the scratch files that the
 // converter of a search's document writes (each search gets one of its own,
 // T/test-<unique part>.html, removed when the search ends).
 std::string searchIndexBase(const SearchJob& job);

@@ -6,6 +6,8 @@
 
 #include "finder/dbname.h"
 #include "finder/folderwalk.h"
+#include "platform/files.h"
+#include "platform/userfolders.h"
 
 namespace tessaly {
 
@@ -19,6 +21,40 @@ FinderPaths deriveFinderPaths(const std::string& installRoot) {
   return paths;
 }
 
+FinderPaths finderPathsFor(const std::string& installRoot,
+                           const platform::StoragePlaces& places) {
+  FinderPaths paths = deriveFinderPaths(installRoot);
+  paths.indexCacheFolder = places.indexCacheFolder;
+  if (places.perUser) {
+    paths.perUser = true;
+    paths.tempFolder = places.scratchFolder;
+    paths.cataloguePath = joinPath(places.catalogueFolder, "dbdescription.xml");
+    paths.documentListPath = joinPath(paths.tempFolder, "TesAPICmd.xml");
+  }
+  return paths;
+}
+
+FinderPaths finderPathsFor(const std::string& installRoot) {
+  return finderPathsFor(installRoot, platform::storagePlacesFor(installRoot));
+}
+
+std::string prepareFinderStorage(const FinderPaths& paths) {
+  if (!paths.perUser) {
+    return platform::createDirectory(paths.tempFolder)
+               ? std::string()
+               : "cannot create the temp folder " + paths.tempFolder;
+  }
+  const std::size_t slash = paths.cataloguePath.find_last_of("/\\");
+  const std::string catalogueFolder =
+      slash == std::string::npos ? std::string(".") : paths.cataloguePath.substr(0, slash);
+  for (const std::string& folder : {catalogueFolder, paths.tempFolder}) {
+    if (std::string failure = platform::createPrivateFolders(folder); !failure.empty()) {
+      return failure;
+    }
+  }
+  return std::string();
+}
+
 std::string formatCatalogueDate(const platform::LocalDateTime& time) {
   char text[64];
   std::snprintf(text, sizeof text, "%02d.%02d.20%02d %02d:%02d:%02d", time.day % 100,
@@ -29,7 +65,11 @@ std::string formatCatalogueDate(const platform::LocalDateTime& time) {
 
 FinderState startFinder(const FinderCommandLine& commandLine, const std::string& now) {
   FinderState state;
-  state.paths = deriveFinderPaths(commandLine.installRoot);
+  state.paths = finderPathsFor(commandLine.installRoot);
+  if (state.paths.perUser) {
+    // A failure shows later, where a file cannot be written, with its path.
+    prepareFinderStorage(state.paths);
+  }
   if (!commandLine.hasDocument) {
     return state;  // index mode with nothing to show
   }

@@ -8,20 +8,40 @@
 #include "finder/catalogue.h"
 #include "finder/commandline.h"
 #include "platform/clock.h"
+#include "platform/storage.h"
 
 namespace tessaly {
 
-// Paths derived from the install root. An empty root makes them hang below the file
-// system root ("/tmp", "/DeskLore/dbdescription.xml").
+// Where one finder run reads and writes. deriveFinderPaths gives the layout inside the
+// install root; finderPathsFor moves the catalogue and the temp folder to the user's
+// own folders when the user cannot write the root (platform/storage.h).
 struct FinderPaths {
   std::string installRoot;
   std::string programFolder;     // root/DeskLore (the list icons, converters, "tessaly.de")
-  std::string tempFolder;        // root/tmp
-  std::string cataloguePath;     // root/DeskLore/dbdescription.xml
-  std::string documentListPath;  // root/tmp/TesAPICmd.xml
+  std::string tempFolder;        // root/tmp, or the user's scratch folder
+  std::string cataloguePath;     // root/DeskLore/dbdescription.xml, or in the user's data
+  std::string documentListPath;  // temp folder/TesAPICmd.xml
+  // Below it lie the indexes of folders the user cannot write (locateIndex); empty:
+  // every index lies in place, in its folder.
+  std::string indexCacheFolder;
+  bool perUser = false;  // catalogue and temp folder are the user's own, not the root's
 };
 
+// The layout inside the install root. An empty root makes the paths hang below the file
+// system root ("/tmp", "/DeskLore/dbdescription.xml"); no index cache.
 FinderPaths deriveFinderPaths(const std::string& installRoot);
+
+// The paths of this user's runs for `installRoot`: deriveFinderPaths when the catalogue
+// and the temp folder stay in the root, else those two in the user's folders; the index
+// cache of `places` either way.
+FinderPaths finderPathsFor(const std::string& installRoot,
+                           const platform::StoragePlaces& places);
+// The same with the places probed from the OS (platform::storagePlacesFor).
+FinderPaths finderPathsFor(const std::string& installRoot);
+
+// Makes the temp folder exist, and per user the catalogue's folder too, each missing
+// folder of the user's created for the user alone. Empty on success, else the cause.
+std::string prepareFinderStorage(const FinderPaths& paths);
 
 // "DD.MM.20YY HH:MM:SS": the century is always written as 20, as the catalogue has it.
 std::string formatCatalogueDate(const platform::LocalDateTime& time);
@@ -47,7 +67,8 @@ struct FinderState {
   std::size_t currentDbIndex = 0;     // entry to select when the DB list is filled
 };
 
-// Start-up from a parsed command line. Without a document: index mode, empty paths and
+// Start-up from a parsed command line, with the paths of finderPathsFor (per user, its
+// folders are created here). Without a document: index mode, empty paths and
 // an empty catalogue (the window then reports that there is no DB). With one: index
 // mode when it is a folder (isDirectoryPath), else find mode; the catalogue is read and
 // the last entry whose link equals the document path without regard to case is

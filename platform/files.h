@@ -32,6 +32,9 @@ std::FILE* openRegularFileForRead(const std::string& path);
 // Creates one folder; true when it exists afterwards.
 bool createDirectory(const std::string& path);
 
+// Removes the folder `path` only when it is empty; true when it was removed.
+bool removeEmptyFolder(const std::string& path);
+
 // Why the file at `path` cannot be opened for reading (kNone when it can): a path
 // beyond the platform's limit gives kNameTooLong.
 FileError probeReadable(const std::string& path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scratchfile.h"
+#include "platform/storage.h"
 #include "summarizer/summarize.h"
 #include "textextract/latin1.h"
 #include "textextract/textextract.h"
@@ -15,6 +16,15 @@ int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& co
                       const InstallRootLookup& lookupInstallRoot) {
   SummaryOptions options;
   if (!parseSummaryOptions(arguments, options, console, lookupInstallRoot)) return -1;
+  if (!options.installRoot.empty()) {
+    // An install root the user cannot write keeps no scratch files: they go to the
+    // user's own scratch folder, made when missing.
+    const platform::StoragePlaces places = platform::storagePlacesFor(options.installRoot);
+    if (places.perUser) {
+      options.scratchOutput = places.scratchFolder + "/tescv.html";
+      platform::prepareScratchFolder(places);  // a failure is reported with the scratch file
+    }
+  }
 
   // The converter writes into a scratch file of this run alone (options.scratchOutput is
   // only its pattern), so two summaries at once never read each other's text; it is

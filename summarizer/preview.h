@@ -15,7 +15,8 @@ inline constexpr int kProgramSummarySize = 64000;
 // collects what it prints: the heading "Tessaly Summary:", an empty line, then the
 // summary or summarizeDocument's message and a line end. A document (or reference)
 // read through a converter gets a scratch file of its own, named after
-// options.scratchOutput and removed before the function returns. Returns the exit
+// options.scratchOutput (in the user's scratch folder instead when the user cannot
+// write the install root, platform/storage.h) and removed before the function returns. Returns the exit
 // code: 0 after a summary or a summary error, -1 when the arguments are missing or
 // illegal, 1 when no scratch file could be created (the cause on standard error).
 int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& console,

@@ -128,6 +128,7 @@ bool parseSummaryOptions(const std::vector<std::string>& arguments, SummaryOptio
   if (lookupInstallRoot) {
     if (std::optional<std::string> root =
             lookupInstallRoot(summaryProductKey(options.programPath))) {
+      options.installRoot = *root;
       options.programPath = *root + "/DeskLore/";
       options.scratchOutput = *root + "/tmp/tescv.html";
     }

@@ -20,6 +20,7 @@ struct ConsoleText {
 };
 
 struct SummaryOptions {
+  std::string installRoot;     // the install root found, or empty
   std::string programPath;     // argument 0, or <install root>/DeskLore/
   std::string scratchOutput;   // empty, or <install root>/tmp/tescv.html: the pattern of
                                // the program's scratch files (tescv-<unique>.html)

@@ -176,6 +176,7 @@ void MainDlg::startSearch(double step) {
   job.searchFolder = state_.searchFolder;
   job.dbName = state_.selectedDbName;
   job.tempFolder = state_.paths.tempFolder;
+  job.indexCacheFolder = state_.paths.indexCacheFolder;
   job.programFolder = programFolderWithSeparator();
   job.minVote = minVoteForThresholdPosition(threshold_->currentIndex());
   // The idle flag is set here, after the hits are stored, not by the search itself: the

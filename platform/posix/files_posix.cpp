@@ -55,4 +55,6 @@ bool createDirectory(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0 || isDirectory(path);
 }
 
+bool removeEmptyFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
 }  // namespace tessaly::platform

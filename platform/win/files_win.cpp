@@ -51,4 +51,6 @@ bool createDirectory(const std::string& path) {
   return CreateDirectoryA(path.c_str(), nullptr) || isDirectory(path);
 }
 
+bool removeEmptyFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+
 }  // namespace tessaly::platform

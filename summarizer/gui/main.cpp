@@ -9,6 +9,7 @@
 
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "platform/storage.h"
 #include "summarizer/gui/summarysource.h"
 #include "summarizer/gui/summarytexts.h"
 #include "summarizer/gui/summarywindow.h"
@@ -26,9 +27,17 @@ int main(int argc, char** argv) {
   }
   const std::string documentPath = argv[1];
   const std::string ownPath = tessaly::platform::ownExecutablePath().value_or(argv[0]);
+  std::optional<tessaly::platform::StoragePlaces> places;
+  if (std::optional<std::string> root =
+          tessaly::platform::installRoot(tessaly::platform::kKeyPreview)) {
+    places = tessaly::platform::storagePlacesFor(*root);
+    if (places->perUser) {
+      // A failure shows when the converter's scratch file cannot be made, with its cause.
+      tessaly::platform::prepareScratchFolder(*places);
+    }
+  }
   const tessaly::SummarySource source = tessaly::summarySource(
-      documentPath, tessaly::platform::installRoot(tessaly::platform::kKeyPreview), ownPath,
-      QFile::encodeName(QDir::tempPath()).toStdString(), QApplication::applicationPid());
+      documentPath, places, ownPath, QFile::encodeName(QDir::tempPath()).toStdString());
   tessaly::SummaryWindow window(source);
   window.show();
   return app.exec();

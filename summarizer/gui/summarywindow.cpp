@@ -20,9 +20,13 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "platform/desktop.h"
+#include "platform/scratchfile.h"
 #include "summarizer/scoreddocument.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
@@ -55,8 +59,19 @@ SummaryWindow::SummaryWindow(SummarySource source, const QLocale& locale,
   // Converters and long documents take seconds; the window stays responsive meanwhile.
   // The thread shares only scored_, which the window reads after the thread has ended.
   scoring_ = QThread::create([scored = scored_, source = source_] {
-    *scored = scoreDocument(source.programFolder, source.documentPath, source.scratchOutput,
-                            std::string());
+    // The converter writes into a scratch file of this reading alone, removed when the
+    // reading is over; without one, a document that needs a converter gets no summary.
+    std::optional<platform::ScratchFile> scratch;
+    if (usesConverter(source.documentPath, ExtensionTable::Summarizer)) {
+      std::string reason;
+      scratch = platform::ScratchFile::create(source.scratchPattern, reason);
+      if (!scratch) {
+        std::fprintf(stderr, "tessaly-summary: no scratch file for the converter beside %s: %s\n",
+                     source.scratchPattern.c_str(), reason.c_str());
+      }
+    }
+    *scored = scoreDocument(source.programFolder, source.documentPath,
+                            scratch ? scratch->path() : std::string(), std::string());
   });
   connect(scoring_, &QThread::finished, this, &SummaryWindow::showScored);
   scoring_->start();

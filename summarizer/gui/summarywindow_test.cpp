@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +69,7 @@ class SummaryWindowTest : public QObject {
       return openOutcome;
     };
     SummarySource source = summarySource(path, std::nullopt, std::string(kNoFolder) + "program",
-                                         scratch_->path().toStdString(), 1);
+                                         scratch_->path().toStdString());
     auto window = std::make_unique<SummaryWindow>(source, locale, hooks);
     window->show();
     return window;
@@ -141,6 +143,49 @@ class SummaryWindowTest : public QObject {
       // Latin-1 bytes shown as their characters, never as replacement marks.
       QVERIFY(window->summaryText().contains(QRegularExpression(QString::fromUtf8("[\u00E4\u00F6\u00FC\u00DF]"))));
       QVERIFY(!window->summaryText().contains(QChar(0xFFFD)));
+    }
+  }
+
+  void convertsIntoScratchFilesOfItsOwnThatAreRemoved() {
+    // A stand-in PDF converter beside the program: logs its output path, writes HTML.
+    QVERIFY(QDir(scratch_->path()).mkpath("program"));
+    QVERIFY(QDir(scratch_->path()).mkpath("tmp"));
+    const QString log = scratch_->filePath("converter.log");
+    QFile converter(scratch_->filePath("program/tescvpdf"));
+    QVERIFY(converter.open(QIODevice::WriteOnly));
+    converter.write(("#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" + log.toStdString() +
+                     "'\nprintf '<p>The annual report shows that the library lent more books "
+                     "than ever.</p>' > \"$2\"\n")
+                        .c_str());
+    converter.close();
+    QVERIFY(converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile pdf(scratch_->filePath("report.pdf"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4");
+    pdf.close();
+
+    // Two windows on one document at once: each reading has its own scratch file.
+    std::vector<std::unique_ptr<SummaryWindow>> windows;
+    for (int i = 0; i < 2; ++i) {
+      SummarySource source =
+          summarySource(pdf.fileName().toStdString(), std::nullopt,
+                        scratch_->filePath("program/tessaly-summary").toStdString(),
+                        scratch_->filePath("tmp").toStdString());
+      windows.push_back(std::make_unique<SummaryWindow>(source, QLocale(QLocale::English)));
+    }
+    for (auto& window : windows) {
+      QVERIFY(scored(*window));
+      QCOMPARE(window->summaryText(),
+               QString("The annual report shows that the library lent more books than ever."));
+    }
+    QFile written(log);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList outputs = QString::fromLocal8Bit(written.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(outputs.size(), 2);
+    QVERIFY(outputs[0] != outputs[1]);
+    for (const QString& output : outputs) {
+      QVERIFY2(output.startsWith(scratch_->filePath("tmp/tescvsum-")), qPrintable(output));
+      QVERIFY2(!QFileInfo::exists(output), qPrintable(output));
     }
   }
 
