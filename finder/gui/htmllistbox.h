@@ -44,8 +44,11 @@ class HtmlListBox : public QWidget {
   // Appends an item around `html` and sends kHlnItemAdded; gives its position, or -1
   // while the page is not ready.
   int AddString(const QString& html);
-  // Removes all items; the selection becomes -1. No notification.
+  // Removes all items and the notice; the selection becomes -1. No notification.
   void ResetContent();
+  // Shows `text` as a line of its own below the items (not an item: no index, no
+  // notification, not counted); an empty text removes it. Ignored while not ready.
+  void setNotice(const QString& text);
   int GetCount() const { return count_; }
   // The selected position, -1 for none.
   int GetCurSel() const { return selection_; }
@@ -69,6 +72,7 @@ class HtmlListBox : public QWidget {
   void externalCall(const QString& method, const QString& index);
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   int sendNotify(int code, int oldIndex, int newIndex);
   void runInPage(const QString& script);
 
