@@ -99,6 +99,9 @@ class UrlLabelTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QString, quit);
     QFETCH(QString, link);
+#ifndef TESSALY_TRANSLATED
+    if (!locale.startsWith("de")) QSKIP("built without Qt's Linguist tools: no English translation");
+#endif
     std::unique_ptr<QTranslator> translator(tessaly::installReaderLinkTranslator(QLocale(locale)));
     CReaderLinkDlg dialog("https://reader.test/get");
     QCOMPARE(dialog.quitButton()->text(), quit);

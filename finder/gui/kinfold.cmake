@@ -50,6 +50,14 @@ tessaly_add_qt_test(finder_window_layout_test SOURCES windowlayout_test.cpp
   LIBS tessaly_finder_window)
 tessaly_add_qt_test(finder_startoptions_test SOURCES startoptions_test.cpp
   LIBS tessaly_finder_window)
+# The tests expect English texts under English locales only when the file was built.
+if(TARGET Qt6::lrelease)
+  foreach(test finder_window_layout_test finder_startoptions_test)
+    if(TARGET ${test})
+      target_compile_definitions(${test} PRIVATE TESSALY_TRANSLATED=1)
+    endif()
+  endforeach()
+endif()
 if(TARGET finder_startoptions_test)
   target_compile_definitions(finder_startoptions_test PRIVATE
     KINFOLD_PROGRAM="$<TARGET_FILE:Kinfold>" TESSALY_VERSION="${PROJECT_VERSION}")

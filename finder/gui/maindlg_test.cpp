@@ -540,7 +540,8 @@ class MainDlgTest : public QObject {
     // Threshold 100%: a new search whose hits all reach 100.
     auto* threshold = static_cast<QComboBox*>(dlg.control(kIdThreshold));
     threshold->setCurrentIndex(0);
-    QVERIFY(!dlg.searchIdle());
+    // The search may already be over on a fast machine; its timer shows that it began.
+    QVERIFY(dlg.searchTimerActive());
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
     std::vector<RankEntry> strict = readResultFile(p.tempFolder + "/RankOutput.xml", p.tempFolder);
     QCOMPARE(dlg.resultList().GetCount(), int(strict.size()));

@@ -52,6 +52,9 @@ class StartOptionsTest : public QObject {
     QFETCH(QString, option);
     QFETCH(QString, lang);
     QFETCH(QString, expectedStart);
+#ifndef TESSALY_TRANSLATED
+    if (lang.startsWith("en")) QSKIP("built without Qt's Linguist tools: no English translation");
+#endif
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");

@@ -129,6 +129,9 @@ class WindowLayoutTest : public QObject {
     QFETCH(QString, chooseFolder);
     QFETCH(QString, noDbStart);
     QFETCH(QString, usageStart);
+#ifndef TESSALY_TRANSLATED
+    if (!locale.startsWith("de")) QSKIP("built without Qt's Linguist tools: no English translation");
+#endif
     std::unique_ptr<QTranslator> translator(installWindowTranslator(QLocale(locale)));
     QCOMPARE(translator != nullptr, !locale.startsWith("de"));
     MainDlg dlg(quietHooks());
