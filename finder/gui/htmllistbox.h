@@ -19,7 +19,9 @@ namespace tessaly {
 class ListBridge;
 
 // Every operation runs on the GUI thread. Page changes (items, classes, expand and
-// collapse) go to the page in call order; notifications are sent synchronously.
+// collapse) go to the page in call order; notifications are sent synchronously. The
+// page's text takes the family and pixel size of the widget's font at construction.
+// Files dragged over the view are left to the parent window.
 class HtmlListBox : public QWidget {
  public:
   // The parent's answer to a notification; it matters for kHlnSelChanging (non-zero

@@ -7,7 +7,7 @@ namespace tessaly {
 
 StartAction parseStartAction(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") return StartAction::kHelp;
+    if (argument == "--help") return StartAction::kHelp;
     if (argument == "--version") return StartAction::kVersion;
     if (argument == "--pick-folder") return StartAction::kPickFolder;
     if (argument == "--pick-document") return StartAction::kPickDocument;

@@ -12,8 +12,8 @@ enum class StartAction {
   kRun,           // -x/-t as given; any other argument is left to the command line
   kHelp,          // print the usage on stdout, exit 0, no window
   kVersion,       // print the version on stdout, exit 0, no window
-  kPickFolder,    // a folder chooser first, then as -x<folder>
-  kPickDocument,  // a file chooser first, then as -x<document>
+  kPickFolder,    // a folder chooser first, then as -x<folder> (a given -x wins)
+  kPickDocument,  // a file chooser first, then as -x<document> (a given -x wins)
 };
 
 // The action of an argument vector (without the program name). The first of the four

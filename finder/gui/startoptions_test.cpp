@@ -20,13 +20,14 @@ class StartOptionsTest : public QObject {
     QTest::newRow("none") << QStringList{} << StartAction::kRun;
     QTest::newRow("-x and -t") << QStringList{"-x/d/a b.txt", "-t/opt/t"} << StartAction::kRun;
     QTest::newRow("--help") << QStringList{"--help"} << StartAction::kHelp;
-    QTest::newRow("-h after -x") << QStringList{"-x/d", "-h"} << StartAction::kHelp;
+    QTest::newRow("--help after -x") << QStringList{"-x/d", "--help"} << StartAction::kHelp;
     QTest::newRow("--version") << QStringList{"--version"} << StartAction::kVersion;
     QTest::newRow("--pick-folder") << QStringList{"--pick-folder", "-t/r"} << StartAction::kPickFolder;
     QTest::newRow("--pick-document") << QStringList{"--pick-document"} << StartAction::kPickDocument;
     QTest::newRow("first one counts") << QStringList{"--version", "--help"} << StartAction::kVersion;
     // Unknown options stay what they were: no -x, so no document.
     QTest::newRow("unknown option") << QStringList{"--helpme"} << StartAction::kRun;
+    QTest::newRow("short -h is no option") << QStringList{"-h"} << StartAction::kRun;
     QTest::newRow("-x value that looks like an option") << QStringList{"-x--help"}
                                                         << StartAction::kRun;
   }
