@@ -146,6 +146,11 @@ class WindowLayoutTest : public QObject {
     QVERIFY(!windowText(kNoDbText).contains("Explorer"));
     QVERIFY(!windowText(kDbBuiltText).contains("Explorer"));
     QCOMPARE(dlg.windowTitle(), QString("Tessaly - Kinfold"));
+    if (locale == "en_US") {
+      dlg.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+      dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-start-en.png");
+    }
     if (translator) QCoreApplication::removeTranslator(translator.get());
   }
 };
