@@ -1,4 +1,5 @@
-// readerlink: shows the reader-download dialog modally and ends when it is closed.
+// readerlink: shows the reader-download dialog modally, in English under a non-German
+// locale, and ends when it is closed.
 #include <QApplication>
 
 #include "platform/settings.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  tessaly::installReaderLinkTranslator(QLocale());
   std::optional<std::string> root = tessaly::platform::installRoot(tessaly::platform::kKeyKinfold);
   std::string programFolder = root ? *root + "/DeskLore" : std::string();
   tessaly::CReaderLinkDlg dialog(QString::fromStdString(tessaly::readerTarget(programFolder)));

@@ -13,6 +13,9 @@ packages=(
 # by the -dev packages, and Kinfold aborts at start without it.
 packages+=(qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation)
+# The English translations of the Qt windows: CMake's Qt6LinguistTools package and the
+# lrelease that compiles the .ts files.
+packages+=(qt6-tools-dev qt6-l10n-tools)
 # The file-manager actions: the GNOME Files extension's API (GLib comes with it); the
 # validator the tests run on every desktop entry.
 packages+=(libnautilus-extension-dev desktop-file-utils)

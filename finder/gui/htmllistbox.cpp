@@ -4,7 +4,9 @@
 #include "finder/gui/htmllistbox.h"
 
 #include <QDesktopServices>
+#include <QChildEvent>
 #include <QFile>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVBoxLayout>
@@ -103,8 +105,26 @@ HtmlListBox::HtmlListBox(int controlId, QWidget* parent)
                        openLink_(request.requestedUrl());
                      }
                    });
+  // The page text in the desktop's font and size, as the widgets around it.
+  const QFontInfo font(this->font());
+  page->settings()->setFontFamily(QWebEngineSettings::StandardFont, font.family());
+  page->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, font.pixelSize());
   view_->setPage(page);
   view_->setContextMenuPolicy(Qt::NoContextMenu);
+  // Files dropped onto a pane are meant for the window, not for the page: the view and
+  // the widget it renders into (made later) leave drops to their parents.
+  view_->setAcceptDrops(false);
+  view_->installEventFilter(this);
+}
+
+bool HtmlListBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::ChildPolished) {
+    auto* child = static_cast<QChildEvent*>(event)->child();
+    if (child->isWidgetType()) {
+      static_cast<QWidget*>(child)->setAcceptDrops(false);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 HtmlListBox::~HtmlListBox() {
@@ -144,10 +164,17 @@ int HtmlListBox::AddString(const QString& html) {
 
 void HtmlListBox::ResetContent() {
   if (ready_) {
-    runInPage("document.getElementById('inner').innerHTML = '';");
+    runInPage("document.getElementById('inner').innerHTML = '';"
+              "document.getElementById('notice').textContent = '';");
   }
   count_ = 0;
   selection_ = -1;
+}
+
+void HtmlListBox::setNotice(const QString& text) {
+  if (ready_) {
+    runInPage("document.getElementById('notice').textContent = " + jsString(text) + ";");
+  }
 }
 
 int HtmlListBox::SetCurSel(int select) {

@@ -19,7 +19,9 @@ namespace tessaly {
 class ListBridge;
 
 // Every operation runs on the GUI thread. Page changes (items, classes, expand and
-// collapse) go to the page in call order; notifications are sent synchronously.
+// collapse) go to the page in call order; notifications are sent synchronously. The
+// page's text takes the family and pixel size of the widget's font at construction.
+// Files dragged over the view are left to the parent window.
 class HtmlListBox : public QWidget {
  public:
   // The parent's answer to a notification; it matters for kHlnSelChanging (non-zero
@@ -44,8 +46,11 @@ class HtmlListBox : public QWidget {
   // Appends an item around `html` and sends kHlnItemAdded; gives its position, or -1
   // while the page is not ready.
   int AddString(const QString& html);
-  // Removes all items; the selection becomes -1. No notification.
+  // Removes all items and the notice; the selection becomes -1. No notification.
   void ResetContent();
+  // Shows `text` as a line of its own below the items (not an item: no index, no
+  // notification, not counted); an empty text removes it. Ignored while not ready.
+  void setNotice(const QString& text);
   int GetCount() const { return count_; }
   // The selected position, -1 for none.
   int GetCurSel() const { return selection_; }
@@ -69,6 +74,7 @@ class HtmlListBox : public QWidget {
   void externalCall(const QString& method, const QString& index);
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   int sendNotify(int code, int oldIndex, int newIndex);
   void runInPage(const QString& script);
 

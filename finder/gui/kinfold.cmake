@@ -5,10 +5,30 @@ if(NOT TARGET tessaly_finder_core)
   return()
 endif()
 
+# The texts that name the desktop's actions: the Explorer's on Windows, the file
+# managers' elsewhere.
+if(WIN32)
+  set(kinfold_desktop_texts windowtexts_win.cpp)
+else()
+  set(kinfold_desktop_texts windowtexts_linux.cpp)
+endif()
 add_library(tessaly_finder_window STATIC
-  dialogunits.cpp maindlg.cpp maindlg_workers.cpp workerthreads.cpp
+  dialogunits.cpp dialoglayout.cpp maindlg.cpp maindlg_workers.cpp startoptions.cpp
+  translation.cpp windowtexts.cpp ${kinfold_desktop_texts} workerthreads.cpp
   images/finder_images.qrc)
 target_link_libraries(tessaly_finder_window PUBLIC tessaly_finder_listbox tessaly_finder_core)
+target_compile_definitions(tessaly_finder_window PRIVATE TESSALY_VERSION="${PROJECT_VERSION}")
+
+# German is the source language of the texts; the English translation is compiled by
+# lrelease into the library's resources as :/i18n/kinfold_en.qm. Without Qt's
+# Linguist tools the window stays German.
+find_package(Qt6 COMPONENTS LinguistTools QUIET)
+if(TARGET Qt6::lrelease)
+  qt_add_translations(tessaly_finder_window TS_FILES kinfold_en.ts RESOURCE_PREFIX /i18n
+    LUPDATE_OPTIONS -no-obsolete)
+else()
+  message(STATUS "Kinfold: Qt Linguist tools not found, the window speaks German only")
+endif()
 
 add_executable(Kinfold main.cpp)
 target_link_libraries(Kinfold PRIVATE tessaly_finder_window)
@@ -20,3 +40,20 @@ tessaly_install_data(FILES images/folder.gif images/file.gif images/kinfold.png
 tessaly_install_desktop_entry(kinfold.desktop.in)
 
 tessaly_add_qt_test(finder_maindlg_test SOURCES maindlg_test.cpp LIBS tessaly_finder_window)
+tessaly_add_qt_test(finder_window_layout_test SOURCES windowlayout_test.cpp
+  LIBS tessaly_finder_window)
+tessaly_add_qt_test(finder_startoptions_test SOURCES startoptions_test.cpp
+  LIBS tessaly_finder_window)
+# The tests expect English texts under English locales only when the file was built.
+if(TARGET Qt6::lrelease)
+  foreach(test finder_window_layout_test finder_startoptions_test)
+    if(TARGET ${test})
+      target_compile_definitions(${test} PRIVATE TESSALY_TRANSLATED=1)
+    endif()
+  endforeach()
+endif()
+if(TARGET finder_startoptions_test)
+  target_compile_definitions(finder_startoptions_test PRIVATE
+    KINFOLD_PROGRAM="$<TARGET_FILE:Kinfold>" TESSALY_VERSION="${PROJECT_VERSION}")
+  add_dependencies(finder_startoptions_test Kinfold)
+endif()

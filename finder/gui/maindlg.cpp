@@ -2,21 +2,31 @@
 // buttons, filling the DB list, removing a DB, and closing.
 #include "finder/gui/maindlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "finder/catalogue.h"
 #include "finder/dbremoval.h"
 #include "finder/itemmarkup.h"
-#include "finder/gui/dialogunits.h"
+#include "finder/gui/dialoglayout.h"
 #include "finder/gui/htmllistbox.h"
 #include "platform/clock.h"
 
@@ -26,16 +36,6 @@ static void initWindowResources() { Q_INIT_RESOURCE(finder_images); }
 namespace tessaly {
 
 const char* const kMessageCaption = "Tessaly Kinfold";
-const char* const kDbBuiltText =
-    "DB erstellt.\n\n\xC3\x9C" "ber das Konextmen\xC3\xBC des Windows Explorers k\xC3\xB6nnen Sie "
-    "nun zu einem Document nach \xC3\xA4hnlichen Dokumenten suchen.";
-const char* const kNoDbText =
-    "Keine Datenbank angelegt!\n\nBitte legen Sie zuerst mit \"Tessaly Kin Index\" eine "
-    "Datenbank an\nTessaly Kin Index wird aus dem Windows Explorer \xC3\xBC" "ber das "
-    "Kontextmen\xC3\xBC (rechte Maustaste) zu einem Verzeichnis mit den zu erfassenden "
-    "Dokumenten aufgerufen.\n\nDanach k\xC3\xB6nnen Sie wiederum aus dem Kontextmen\xC3\xBC des "
-    "Windows Explorers zu einem Dokument den Tessaly Kinfold aufrufen.";
-
 namespace {
 
 QString fromPath(const std::string& path) { return QString::fromLocal8Bit(path); }
@@ -43,33 +43,48 @@ QString fromPath(const std::string& path) { return QString::fromLocal8Bit(path);
 const char* damageCause(CatalogueDamage damage) {
   switch (damage) {
     case CatalogueDamage::kNone: break;
-    case CatalogueDamage::kUnreadable: return "sie kann nicht gelesen werden";
-    case CatalogueDamage::kNotLatin1: return "sie ist kein ISO-8859-1-Text";
-    case CatalogueDamage::kCutShort: return "sie ist unvollst\xC3\xA4ndig";
-    case CatalogueDamage::kBadStructure: return "ihr Aufbau ist besch\xC3\xA4" "digt";
-    case CatalogueDamage::kBadValue: return "ein Eintrag ist besch\xC3\xA4" "digt";
+    case CatalogueDamage::kUnreadable: return QT_TRANSLATE_NOOP("Kinfold", "sie kann nicht gelesen werden");
+    case CatalogueDamage::kNotLatin1: return QT_TRANSLATE_NOOP("Kinfold", "sie ist kein ISO-8859-1-Text");
+    case CatalogueDamage::kCutShort: return QT_TRANSLATE_NOOP("Kinfold", "sie ist unvollständig");
+    case CatalogueDamage::kBadStructure: return QT_TRANSLATE_NOOP("Kinfold", "ihr Aufbau ist beschädigt");
+    case CatalogueDamage::kBadValue: return QT_TRANSLATE_NOOP("Kinfold", "ein Eintrag ist beschädigt");
   }
   return "";
+}
+
+// The first local file among the dropped addresses, or an empty text.
+QString droppedPath(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) {
+    return {};
+  }
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile())) {
+      return url.toLocalFile();
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
 QString catalogueDamagedText(const FinderState& state) {
-  return QString::fromUtf8("Die DB-Liste %1 ist besch\xC3\xA4" "digt: %2 (%3).\n\n"
-                           "%4 Eintr\xC3\xA4ge konnten gelesen werden. Bei der n\xC3\xA4" "chsten "
-                           "\xC3\x84nderung wird die besch\xC3\xA4" "digte Datei daneben aufbewahrt.")
-      .arg(fromPath(state.paths.cataloguePath), QString::fromUtf8(damageCause(state.catalogueDamage)),
+  return windowText(QT_TRANSLATE_NOOP("Kinfold",
+                                      "Die DB-Liste %1 ist beschädigt: %2 (%3).\n\n"
+                                      "%4 Einträge konnten gelesen werden. Bei der nächsten "
+                                      "Änderung wird die beschädigte Datei daneben aufbewahrt."))
+      .arg(fromPath(state.paths.cataloguePath), windowText(damageCause(state.catalogueDamage)),
            QString::fromLocal8Bit(state.catalogueDamageDetail))
       .arg(static_cast<qulonglong>(state.catalogueEntriesRead));
 }
 
 QString damagedCatalogueKeptText(const std::string& keptAs) {
-  return QString::fromUtf8("Die besch\xC3\xA4" "digte DB-Liste wurde als %1 aufbewahrt.")
+  return windowText(QT_TRANSLATE_NOOP("Kinfold", "Die beschädigte DB-Liste wurde als %1 aufbewahrt."))
       .arg(fromPath(keptAs));
 }
 
-MainDlg::MainDlg(MainDlgHooks hooks) : QDialog(nullptr), hooks_(std::move(hooks)),
-                                       shared_(std::make_shared<Shared>()) {
+MainDlg::MainDlg(MainDlgHooks hooks)
+    : QDialog(nullptr), hooks_(std::move(hooks)), units_(QApplication::font()),
+      shared_(std::make_shared<Shared>()) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [](QWidget* parent, const QString& caption, const QString& text) {
       QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
@@ -78,6 +93,16 @@ MainDlg::MainDlg(MainDlgHooks hooks) : QDialog(nullptr), hooks_(std::move(hooks)
   }
   if (!hooks_.quit) {
     hooks_.quit = [](int code) { QCoreApplication::exit(code); };
+  }
+  if (!hooks_.chooseFolder) {
+    hooks_.chooseFolder = [](QWidget* parent) {
+      return QFileDialog::getExistingDirectory(parent, windowText(kChooseFolderText).remove('&'));
+    };
+  }
+  if (!hooks_.chooseDocument) {
+    hooks_.chooseDocument = [](QWidget* parent) {
+      return QFileDialog::getOpenFileName(parent, windowText(kChooseDocumentText).remove('&'));
+    };
   }
   initWindowResources();
   createControls();
@@ -88,48 +113,38 @@ MainDlg::MainDlg(MainDlgHooks hooks) : QDialog(nullptr), hooks_(std::move(hooks)
 MainDlg::~MainDlg() = default;
 
 void MainDlg::createControls() {
-  // Template 129: 454 x 242 dialog units in "Tahoma" 8 pt, caption with system menu and
-  // minimise box, fixed size.
-  QFont font("Tahoma", 8);
-  setFont(font);
-  DialogUnits du(font);
+  // Template 129, laid out in the desktop's font: its 454 x 242 dialog units are the
+  // initial and the smallest size; the lists take up what the window grows beyond it.
   setWindowTitle("Tessaly Rummager");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(du.x(454), du.y(242));
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setMinimumSize(templateSize(units_));
+  resize(templateSize(units_));
   setWindowIcon(QIcon(":/finder/kinfold.png"));
+  setAcceptDrops(true);
 
-  quitButton_ = new QPushButton("&Beenden", this);
-  quitButton_->setGeometry(du.rect(398, 222, 50, 14));
-  auto* dbListFrame = new QGroupBox(this);
-  dbListFrame->setGeometry(du.rect(5, 19, 130, 169));
+  quitButton_ = new QPushButton(windowText(QT_TRANSLATE_NOOP("Kinfold", "&Beenden")), this);
+  dbListFrame_ = new QGroupBox(this);
   dbList_ = new HtmlListBox(kIdDbList, this);
-  dbList_->setGeometry(du.rect(6, 24, 128, 163));
-  auto* resultFrame = new QGroupBox(this);
-  resultFrame->setGeometry(du.rect(139, 19, 309, 202));
+  resultFrame_ = new QGroupBox(this);
   resultList_ = new HtmlListBox(kIdResultList, this);
-  resultList_->setGeometry(du.rect(140, 24, 308, 195));
   dbName_ = new QLineEdit(this);
-  dbName_->setGeometry(du.rect(7, 191, 126, 12));
-  removeButton_ = new QPushButton("DB &l\xC3\xB6schen", this);
-  removeButton_->setGeometry(du.rect(7, 205, 50, 14));
-  auto* dbFrame = new QGroupBox(this);
-  dbFrame->setGeometry(du.rect(5, 186, 130, 35));
-  dbFrame->lower();
-  buildButton_ = new QPushButton("DB &aktualisieren", this);
-  buildButton_->setGeometry(du.rect(59, 205, 73, 14));
+  removeButton_ = new QPushButton(windowText(QT_TRANSLATE_NOOP("Kinfold", "DB &löschen")), this);
+  dbFrame_ = new QGroupBox(this);
+  dbFrame_->lower();
+  buildButton_ = new QPushButton(windowText(QT_TRANSLATE_NOOP("Kinfold", "DB &aktualisieren")), this);
   buildButton_->setEnabled(false);
   pathField_ = new QLineEdit(this);
-  pathField_->setGeometry(du.rect(5, 8, 407, 12));
   progress_ = new QProgressBar(this);
-  progress_->setGeometry(du.rect(5, 224, 389, 11));
   progress_->setTextVisible(false);
   threshold_ = new QComboBox(this);
-  threshold_->setGeometry(du.rect(416, 8, 32, 12));
   threshold_->setMaxVisibleItems(11);
+  createChooser();
+  layoutControls();
 
   // Enter anywhere presses "&Beenden": it is the only default button.
-  for (QPushButton* button : {quitButton_, removeButton_, buildButton_}) {
+  for (QPushButton* button : findChildren<QPushButton*>()) {
     button->setAutoDefault(false);
   }
   quitButton_->setDefault(true);
@@ -151,6 +166,59 @@ void MainDlg::createControls() {
   }
 }
 
+void MainDlg::createChooser() {
+  chooser_ = new QFrame(this);
+  static_cast<QFrame*>(chooser_)->setFrameStyle(QFrame::StyledPanel);
+  chooser_->setAutoFillBackground(true);
+  chooser_->setBackgroundRole(QPalette::Base);
+  auto* prompt = new QLabel(windowText(kChoosePromptText), chooser_);
+  prompt->setWordWrap(true);
+  prompt->setAlignment(Qt::AlignCenter);
+  auto* folder = new QPushButton(windowText(kChooseFolderText), chooser_);
+  auto* document = new QPushButton(windowText(kChooseDocumentText), chooser_);
+  folder->setObjectName("chooseFolder");
+  document->setObjectName("chooseDocument");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(folder);
+  buttons->addWidget(document);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(chooser_);
+  layout->addStretch();
+  layout->addWidget(prompt);
+  layout->addSpacing(units_.y(8));
+  layout->addLayout(buttons);
+  layout->addStretch();
+  connect(folder, &QPushButton::clicked, this, [this] { choose(ChoiceKind::kFolder); });
+  connect(document, &QPushButton::clicked, this, [this] { choose(ChoiceKind::kDocument); });
+  chooser_->hide();
+}
+
+void MainDlg::layoutControls() {
+  const QSize size = this->size();
+  auto place = [&](QWidget* widget, DialogItem item) {
+    if (widget != nullptr) widget->setGeometry(dialogItemRect(item, units_, size));
+  };
+  place(quitButton_, DialogItem::kQuit);
+  place(dbListFrame_, DialogItem::kDbListFrame);
+  place(dbList_, DialogItem::kDbList);
+  place(resultFrame_, DialogItem::kResultFrame);
+  place(resultList_, DialogItem::kResultList);
+  place(chooser_, DialogItem::kResultList);
+  place(dbName_, DialogItem::kDbName);
+  place(removeButton_, DialogItem::kRemoveDb);
+  place(dbFrame_, DialogItem::kDbFrame);
+  place(buildButton_, DialogItem::kBuildDb);
+  place(pathField_, DialogItem::kPathField);
+  place(progress_, DialogItem::kProgress);
+  place(threshold_, DialogItem::kThreshold);
+}
+
+void MainDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  layoutControls();
+}
+
 QWidget* MainDlg::control(int id) const {
   switch (id) {
     case kIdQuit: return quitButton_;
@@ -169,15 +237,9 @@ QWidget* MainDlg::control(int id) const {
 void MainDlg::initFromCommandLine(const FinderCommandLine& commandLine) {
   shared_->searchIdle = 1;
   shared_->indexIdle = 1;
-  dbName_->setReadOnly(false);
-  state_ = startFinder(commandLine, formatCatalogueDate(platform::localNow()));
-  if (state_.mode == FinderMode::kIndex && commandLine.hasDocument) {
-    dbName_->deselect();
-    dbName_->setText(fromPath(state_.selectedDbName));
-    dbName_->setReadOnly(true);
-  }
-  pathField_->setText(pathField_->text() + fromPath(state_.documentPath));
-  pathField_->setReadOnly(true);
+  installRoot_ = commandLine.installRoot;
+  startedWithout_ = !commandLine.hasDocument;
+  startRun(commandLine);
 
   for (int percent = 100; percent >= 0; percent -= 10) {
     threshold_->addItem(QString("%1%").arg(percent));
@@ -188,11 +250,81 @@ void MainDlg::initFromCommandLine(const FinderCommandLine& commandLine) {
   progress_->setRange(0, 1000);
   progress_->setValue(0);
   setWindowTitle("Tessaly - Kinfold");
-  buildButton_->setText("DB erstellen");
+  buildButton_->setText(windowText(QT_TRANSLATE_NOOP("Kinfold", "DB erstellen")));
   dbList_->Attach(205);
   resultList_->Attach(205);
-  if (state_.mode == FinderMode::kIndex) {
-    buildButton_->setEnabled(true);
+  showChooser(startedWithout_);
+}
+
+// Mode, paths and catalogue from the command line, shown in the DB name, the path field
+// and the build button.
+void MainDlg::startRun(const FinderCommandLine& commandLine) {
+  dbName_->setReadOnly(false);
+  dbName_->clear();
+  state_ = startFinder(commandLine, formatCatalogueDate(platform::localNow()));
+  if (state_.mode == FinderMode::kIndex && commandLine.hasDocument) {
+    dbName_->deselect();
+    dbName_->setText(fromPath(state_.selectedDbName));
+    dbName_->setReadOnly(true);
+  }
+  pathField_->setText(fromPath(state_.documentPath));
+  pathField_->setReadOnly(true);
+  // Without a folder there is nothing to build yet.
+  buildButton_->setEnabled(state_.mode == FinderMode::kIndex && commandLine.hasDocument);
+}
+
+void MainDlg::showChooser(bool shown) {
+  choosing_ = shown;
+  chooser_->setVisible(shown);
+  if (shown) {
+    chooser_->raise();
+  }
+}
+
+bool MainDlg::choose(ChoiceKind kind) {
+  if (!choosing_ || closed_) {
+    return false;
+  }
+  const QString path = kind == ChoiceKind::kFolder ? hooks_.chooseFolder(this)
+                                                   : hooks_.chooseDocument(this);
+  return !path.isEmpty() && startWith(path);
+}
+
+void MainDlg::chooseOrClose(ChoiceKind kind) {
+  if (!choose(kind)) {
+    closeWith(kIdCancel);
+  }
+}
+
+bool MainDlg::startWith(const QString& path) {
+  if (!choosing_ || closed_ || path.isEmpty()) {
+    return false;
+  }
+  FinderCommandLine commandLine;
+  commandLine.hasDocument = true;
+  commandLine.documentPath = QFile::encodeName(path).toStdString();
+  commandLine.installRoot = installRoot_;
+  showChooser(false);
+  damageShown_ = false;
+  startRun(commandLine);
+  // A pane that is still loading fills itself when it reports ready.
+  if (dbList_->isReady()) {
+    fillDbList();
+  }
+  return true;
+}
+
+void MainDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (choosing_ && !closed_ && !droppedPath(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void MainDlg::dropEvent(QDropEvent* event) {
+  const QString path = droppedPath(event->mimeData());
+  if (choosing_ && !path.isEmpty()) {
+    event->acceptProposedAction();
+    startWith(path);
   }
 }
 
@@ -203,7 +335,7 @@ int MainDlg::onNotify(const HlNotify& note) {
   if (note.controlId == kIdDbList) {
     switch (note.code) {
       case kHlnReady:
-        fillDbList();
+        if (!choosing_) fillDbList();
         break;
       case kHlnItemAdded:
         dbList_->setItemClass(note.newIndex, "ITEMUP");
@@ -261,7 +393,16 @@ void MainDlg::fillDbList() {
     dbList_->AddString(QString::fromLocal8Bit(dbItemMarkup(entry, state_.paths.programFolder)));
   }
   if (state_.catalogue.empty()) {
-    showMessage(QString::fromUtf8(kNoDbText));
+    showMessage(windowText(kNoDbText));
+    if (startedWithout_) {
+      // Opened from the menu: the user may still build a DB here.
+      resultList_->ResetContent();
+      pathField_->clear();
+      dbName_->clear();
+      buildButton_->setEnabled(false);
+      showChooser(true);
+      return;
+    }
     closeWith(0);
     return;
   }
@@ -305,13 +446,13 @@ void MainDlg::onRemoveDb() {
     showMessage(damagedCatalogueKeptText(removal.notes.keptAs));
   }
   if (removal.status == DbRemovalStatus::kFailed) {
-    showMessage(QString::fromUtf8("Die DB-Liste konnte nicht ge\xC3\xA4ndert werden:\n%1")
+    showMessage(windowText(QT_TRANSLATE_NOOP("Kinfold", "Die DB-Liste konnte nicht geändert werden:\n%1"))
                     .arg(fromPath(removal.notes.failure)));
     return;
   }
   if (removal.status == DbRemovalStatus::kBuilding) {
-    showMessage(QString::fromUtf8("Die DB wird gerade erstellt und kann erst danach gel\xC3\xB6scht "
-                                  "werden."));
+    showMessage(windowText(QT_TRANSLATE_NOOP(
+        "Kinfold", "Die DB wird gerade erstellt und kann erst danach gelöscht werden.")));
     return;
   }
   state_.catalogue = std::move(removal.catalogue);

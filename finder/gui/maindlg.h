@@ -19,7 +19,9 @@
 #include "finder/progress.h"
 #include "finder/searchworker.h"
 #include "finder/startup.h"
+#include "finder/gui/dialogunits.h"
 #include "finder/gui/hlnotify.h"
+#include "finder/gui/windowtexts.h"
 
 class QComboBox;
 class QLineEdit;
@@ -53,12 +55,16 @@ struct MainDlgHooks {
   std::function<void(int code)> quit;
   // Opens a link clicked in the result list.
   std::function<void(const QUrl&)> openLink;
+  // Let the user choose a folder (to build its DB) or a document (to find similar
+  // ones); an empty text when the user cancelled. By default the desktop's file dialogs.
+  std::function<QString(QWidget* parent)> chooseFolder;
+  std::function<QString(QWidget* parent)> chooseDocument;
 };
 
-// The texts of the two message boxes.
+// The caption of the message boxes.
 extern const char* const kMessageCaption;
-extern const char* const kDbBuiltText;
-extern const char* const kNoDbText;
+
+enum class ChoiceKind { kFolder, kDocument };
 
 // The message that the catalogue file did not read back cleanly: its path, the cause
 // and how many entries could be read.
@@ -74,8 +80,24 @@ class MainDlg : public QDialog {
   ~MainDlg() override;
 
   // Start-up from the command line: mode, paths, catalogue, controls, both panes
-  // attached to page 205. Called once, before the window is shown.
+  // attached to page 205. Called once, before the window is shown. Without a document
+  // the window offers to choose one (choosing() is true) instead of ending.
   void initFromCommandLine(const FinderCommandLine& commandLine);
+
+  // True while the window waits for a folder or document: started without one, or
+  // back after a chosen document found no DB. The chooser panel covers the result list
+  // and drops of local files are taken.
+  bool choosing() const { return choosing_; }
+  // Asks for a folder or document through the hooks and goes on as started with it
+  // (startWith). False when the user cancelled or the window is not choosing.
+  bool choose(ChoiceKind kind);
+  // choose(), and when it gives nothing the window ends with kIdCancel as its close box
+  // would: the start of --pick-folder and --pick-document.
+  void chooseOrClose(ChoiceKind kind);
+  // Goes on as if started with -x`path` and the same install root: a folder builds its
+  // DB, a document finds similar ones. False (nothing changes) unless choosing().
+  bool startWith(const QString& path);
+  QWidget* chooserPanel() const { return chooser_; }
 
   // Controls by template id (1, 1001..1009), for the program and its tests.
   QWidget* control(int id) const;
@@ -95,6 +117,9 @@ class MainDlg : public QDialog {
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct Shared {
@@ -105,6 +130,10 @@ class MainDlg : public QDialog {
   };
 
   void createControls();
+  void createChooser();
+  void layoutControls();
+  void startRun(const FinderCommandLine& commandLine);
+  void showChooser(bool shown);
   int onNotify(const HlNotify& note);
   void fillDbList();
   void restyleSelection(HtmlListBox& list, const HlNotify& note);
@@ -119,6 +148,10 @@ class MainDlg : public QDialog {
   std::string programFolderWithSeparator() const;
 
   MainDlgHooks hooks_;
+  DialogUnits units_;
+  std::string installRoot_;     // the -t value, kept for a folder or document chosen later
+  bool choosing_ = false;
+  bool startedWithout_ = false;  // started without -x: no DB returns to the chooser
   FinderState state_;
   std::shared_ptr<Shared> shared_;
   SearchProgress searchProgress_;
@@ -135,6 +168,10 @@ class MainDlg : public QDialog {
   QLineEdit* pathField_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QComboBox* threshold_ = nullptr;
+  QWidget* dbListFrame_ = nullptr;
+  QWidget* resultFrame_ = nullptr;
+  QWidget* dbFrame_ = nullptr;
+  QWidget* chooser_ = nullptr;
 };
 
 }  // namespace tessaly

@@ -4,9 +4,13 @@
 #include "finder/gui/maindlg.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,6 +65,10 @@ class MainDlgTest : public QObject {
   std::vector<QString> messages_;
   std::vector<int> quitCodes_;
   std::unique_ptr<MainDlg> dlg_;
+  // What the file dialogs answer ("" = cancelled) and which ones were asked for.
+  QString chosen_;
+  std::vector<ChoiceKind> asked_;
+  std::vector<QWidget*> askedOver_;  // the window each dialog was opened over
 
   std::string rootPath() const { return root_->path().toStdString(); }
   FinderPaths paths() const { return deriveFinderPaths(rootPath()); }
@@ -73,6 +81,16 @@ class MainDlgTest : public QObject {
     };
     hooks.quit = [this](int code) { quitCodes_.push_back(code); };
     hooks.openLink = [](const QUrl&) {};
+    hooks.chooseFolder = [this](QWidget* parent) {
+      asked_.push_back(ChoiceKind::kFolder);
+      askedOver_.push_back(parent);
+      return chosen_;
+    };
+    hooks.chooseDocument = [this](QWidget* parent) {
+      asked_.push_back(ChoiceKind::kDocument);
+      askedOver_.push_back(parent);
+      return chosen_;
+    };
     dlg_ = std::make_unique<MainDlg>(hooks);
     dlg_->initFromCommandLine(parseFinderArguments(arguments));
     dlg_->show();
@@ -112,6 +130,9 @@ class MainDlgTest : public QObject {
     }
     messages_.clear();
     quitCodes_.clear();
+    chosen_.clear();
+    asked_.clear();
+    askedOver_.clear();
   }
   void cleanup() {
     // No worker may outlive the folders it works in.
@@ -120,25 +141,186 @@ class MainDlgTest : public QObject {
     root_.reset();
   }
 
-  void noDbShowsTheMessageAndEnds_data() {
-    QTest::addColumn<bool>("withDocument");
-    QTest::newRow("find mode, empty catalogue") << true;
-    QTest::newRow("no -x argument") << false;
-  }
   void noDbShowsTheMessageAndEnds() {
-    QFETCH(bool, withDocument);
     std::string document = rootPath() + "/some.txt";
-    std::vector<std::string> arguments{"-t" + rootPath()};
-    if (withDocument) arguments.insert(arguments.begin(), "-x" + document);
-    MainDlg& dlg = start(arguments);
+    MainDlg& dlg = start({"-x" + document, "-t" + rootPath()});
     QTRY_VERIFY_WITH_TIMEOUT(!quitCodes_.empty(), kPageTimeoutMs);
     QCOMPARE(quitCodes_, std::vector<int>{0});
     QCOMPARE(messages_.size(), size_t(1));
     QCOMPARE(messages_[0], QString::fromUtf8(kNoDbText));
+    // On Linux the message names the file manager's action and this window's button.
     QVERIFY(messages_[0].startsWith("Keine Datenbank angelegt!\n\nBitte legen Sie zuerst mit "
-                                    "\"Tessaly Kin Index\" eine Datenbank an\n"));
+                                    "\"Tessaly KinIndex\" eine Datenbank an\nTessaly KinIndex "
+                                    "wird im Dateimanager"));
+    QVERIFY(messages_[0].contains(QString::fromUtf8("\"Ordner indizieren…\"")));
+    QVERIFY(!dlg.choosing());
     QVERIFY(!dlg.isVisible());
     QVERIFY(!QFile::exists(QString::fromStdString(paths().cataloguePath)));
+  }
+
+  // Started without -x (from the menu): the chooser covers the empty result list; a
+  // cancelled dialog changes nothing, a chosen folder goes on as -x<folder> would.
+  void startedWithoutADocumentOffersToChoose() {
+    std::string folder = rootPath() + "/Texte/Sammlung";
+    copyTree(samples("de"), folder);
+    MainDlg& dlg = start({"-t" + rootPath()});
+    QVERIFY(dlg.choosing());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().isReady() && dlg.resultList().isReady(),
+                             kPageTimeoutMs);
+    QTest::qWait(100);
+    QVERIFY(dlg.chooserPanel()->isVisible());
+    QVERIFY(messages_.empty() && quitCodes_.empty());
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!dlg.control(kIdBuildDb)->isEnabled());
+    QCOMPARE(dlg.dbList().GetCount(), 0);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-start.png");
+
+    auto* chooseFolder = dlg.chooserPanel()->findChild<QPushButton*>("chooseFolder");
+    chooseFolder->click();  // cancelled
+    QCOMPARE(asked_, std::vector<ChoiceKind>{ChoiceKind::kFolder});
+    QCOMPARE(askedOver_, std::vector<QWidget*>{&dlg});
+    QVERIFY(dlg.choosing() && dlg.chooserPanel()->isVisible());
+    QVERIFY(quitCodes_.empty());
+
+    chosen_ = QString::fromStdString(folder);
+    chooseFolder->click();
+    QVERIFY(!dlg.choosing());
+    QVERIFY(!dlg.chooserPanel()->isVisible());
+    QCOMPARE(dlg.state().mode, FinderMode::kIndex);
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdPathField))->text(), chosen_);
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdDbName))->text(), QString("Texte_Sammlung_mdx"));
+    QVERIFY(dlg.control(kIdBuildDb)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1 && dlg.dbList().GetCurSel() == 0,
+                             kPageTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    // The choice is made once: a second one is refused.
+    QVERIFY(!dlg.choose(ChoiceKind::kDocument));
+    QCOMPARE(asked_.size(), size_t(2));
+
+    static_cast<QPushButton*>(dlg.control(kIdBuildDb))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
+    QCOMPARE(messages_[0], QString::fromUtf8(kDbBuiltText));
+    FinderPaths p = paths();
+    Catalogue written = readCatalogue(p.cataloguePath, p.tempFolder);
+    QCOMPARE(written.size(), size_t(1));
+    QCOMPARE(written[0].link, folder);
+  }
+
+  // --pick-folder and --pick-document: a cancelled dialog ends the program as the close
+  // box would; a document without any DB tells so and, the window having been opened
+  // without one, offers the choice again.
+  void chooserStartsEndOnCancelAndReturnWithoutDb() {
+    MainDlg& dlg = start({"-t" + rootPath()});
+    dlg.chooseOrClose(ChoiceKind::kDocument);
+    QCOMPARE(asked_, std::vector<ChoiceKind>{ChoiceKind::kDocument});
+    QCOMPARE(quitCodes_, std::vector<int>{kIdCancel});
+    QVERIFY(!dlg.isVisible());
+
+    quitCodes_.clear();
+    asked_.clear();
+    MainDlg& again = start({"-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(again.dbList().isReady(), kPageTimeoutMs);
+    std::string document = rootPath() + "/note.txt";
+    std::ofstream(document) << "Ein kurzer Text.";
+    chosen_ = QString::fromStdString(document);
+    again.chooseOrClose(ChoiceKind::kDocument);
+    QCOMPARE(messages_, std::vector<QString>{QString::fromUtf8(kNoDbText)});
+    QVERIFY(quitCodes_.empty());
+    QVERIFY(again.choosing() && again.chooserPanel()->isVisible());
+    QCOMPARE(static_cast<QLineEdit*>(again.control(kIdPathField))->text(), QString());
+    QVERIFY(!QFile::exists(QString::fromStdString(paths().cataloguePath)));
+  }
+
+  // Local files dropped onto the window start the run; other addresses, missing files
+  // and drops after the start are refused. The panes leave drops to the window.
+  void dropsOfLocalFilesStartTheRun_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("document") << "document" << true;
+    QTest::newRow("web address") << "http" << false;
+    QTest::newRow("missing file") << "missing" << false;
+  }
+  void dropsOfLocalFilesStartTheRun() {
+    QFETCH(QString, what);
+    QFETCH(bool, accepted);
+    std::string german = rootPath() + "/Texte/de";
+    copyTree(samples("de"), german);
+    buildDb(german);
+    MainDlg& dlg = start({"-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().isReady() && dlg.resultList().isReady(), kPageTimeoutMs);
+    QVERIFY(dlg.acceptDrops());
+    QTRY_VERIFY_WITH_TIMEOUT(testing::inputWidget(dlg.dbList()) != dlg.dbList().view(),
+                             kPageTimeoutMs);
+    QVERIFY(!testing::inputWidget(dlg.dbList())->acceptDrops());
+    QVERIFY(!dlg.dbList().view()->acceptDrops());
+
+    QUrl url;
+    if (what == "folder") url = QUrl::fromLocalFile(QString::fromStdString(german));
+    if (what == "document") url = QUrl::fromLocalFile(QString::fromStdString(german + "/fahrradreparatur-kurz.txt"));
+    if (what == "http") url = QUrl("http://example.org/a.txt");
+    if (what == "missing") url = QUrl::fromLocalFile(root_->path() + "/gone.txt");
+    QMimeData data;
+    data.setUrls({url});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dlg, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dlg, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    QCOMPARE(dlg.choosing(), !accepted);
+    if (!accepted) {
+      QCOMPARE(dlg.dbList().GetCount(), 0);
+      return;
+    }
+    QCOMPARE(dlg.state().mode, what == "folder" ? FinderMode::kIndex : FinderMode::kFind);
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdPathField))->text(), url.toLocalFile());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    QCOMPARE(dlg.state().selectedDbName, makeDbName(german));
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    if (what == "document") QVERIFY(dlg.resultList().GetCount() > 0);
+
+    // Once started, the window keeps its folder or document.
+    QDragEnterEvent later(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dlg, &later);
+    QVERIFY(!later.isAccepted());
+  }
+
+  // A document search without hits says so below the empty list; the next search
+  // clears the line.
+  void aSearchWithoutHitsSaysSo() {
+    std::string german = rootPath() + "/Texte/de";
+    std::string english = rootPath() + "/Texte/en";
+    copyTree(samples("de"), german);
+    copyTree(samples("en"), english);
+    buildDb(german);
+    buildDb(english);
+    std::string document = english + "/" +
+        fs::directory_iterator(english)->path().filename().string();
+    MainDlg& dlg = start({"-x" + document, "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2, kPageTimeoutMs);
+    QCOMPARE(dlg.dbList().GetCurSel(), 1);  // the English DB, which holds the document
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    auto* threshold = static_cast<QComboBox*>(dlg.control(kIdThreshold));
+    threshold->setCurrentIndex(0);  // 100%: the document itself, nothing else
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QVERIFY(dlg.resultList().GetCount() > 0);
+    const char* notice = "(function(){var n=document.getElementById('notice');"
+                         "return n.textContent+'|'+(n.offsetHeight>0);})()";
+    QCOMPARE(evaluateNow(dlg.resultList(), notice).toString(), QString("|false"));
+
+    dlg.dbList().SetCurSel(0);  // nothing of the German DB is that close
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.resultList().GetCount(), 0);
+    QCOMPARE(evaluateNow(dlg.resultList(), notice).toString(),
+             QString::fromUtf8("Keine ähnlichen Dokumente gefunden.|true"));
+    QTest::qWait(100);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-nohits.png");
+
+    dlg.dbList().SetCurSel(1);  // the next search clears the line and shows its hits
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QVERIFY(dlg.resultList().GetCount() > 0);
+    QCOMPARE(evaluateNow(dlg.resultList(), notice).toString(), QString("|false"));
   }
 
   void closingGivesTheExitCodes_data() {
@@ -200,6 +382,10 @@ class MainDlgTest : public QObject {
     QCOMPARE(dlg.dbList().GetCurSel(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
     QCOMPARE(dlg.resultList().GetCount(), 0);
+    // The search of the folder itself is no search for similar documents: no notice.
+    QCOMPARE(evaluateNow(dlg.resultList(), "document.getElementById('notice').textContent")
+                 .toString(),
+             QString(""));
     QString selected = evaluateNow(dlg.dbList(),
         "var i=document.getElementById('inner').children[2];"
         "i.className+'|'+i.children[2].style.display+'|'+i.children[2].innerText").toString();
@@ -220,7 +406,9 @@ class MainDlgTest : public QObject {
     build->click();
     QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
     QCOMPARE(messages_, std::vector<QString>{QString::fromUtf8(kDbBuiltText)});
-    QVERIFY(messages_[0].startsWith(QString::fromUtf8("DB erstellt.\n\n\xC3\x9C" "ber das Konextmen")));
+    QVERIFY(messages_[0].startsWith(QString::fromUtf8(
+        "DB erstellt.\n\nÜber das Kontextmenü des Dateimanagers (\"Tessaly Kinfold\" zu einem "
+        "Dokument)")));
     QCOMPARE(dlg.windowTitle(), QString("Tessaly - Kinfold"));
     QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdPathField))->text(), QString::fromStdString(folder));
 
@@ -328,10 +516,32 @@ class MainDlgTest : public QObject {
     QTest::qWait(0);
     dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder.png");
 
+    // The unfolded summary spans the pane instead of a narrow column, in the desktop's
+    // font size, and follows the pane when the window grows.
+    const char* summaryWidth =
+        "(function(){var i=document.getElementById('inner');"
+        "var td=i.children[1].querySelectorAll('TD')[1];"
+        "return [td.getBoundingClientRect().width, i.clientWidth,"
+        " getComputedStyle(td).fontSize];})()";
+    QVariantList before = evaluateNow(dlg.resultList(), summaryWidth).toList();
+    QCOMPARE(before.size(), 3);
+    QVERIFY2(before[0].toDouble() > 0.9 * before[1].toDouble(),
+             qPrintable(before[0].toString() + " of " + before[1].toString()));
+    QCOMPARE(before[2].toString(), QString("%1px").arg(QFontInfo(QApplication::font()).pixelSize()));
+    const int paneWidth = dlg.resultList().width();
+    dlg.resize(dlg.size() + QSize(400, 250));
+    QTRY_COMPARE(dlg.resultList().width(), paneWidth + 400 - 400 * 130 / 439);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluateNow(dlg.resultList(), summaryWidth).toList().value(0).toDouble() >
+                                 before[0].toDouble() + 200,
+                             kPageTimeoutMs);
+    QTest::qWait(200);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-resized.png");
+
     // Threshold 100%: a new search whose hits all reach 100.
     auto* threshold = static_cast<QComboBox*>(dlg.control(kIdThreshold));
     threshold->setCurrentIndex(0);
-    QVERIFY(!dlg.searchIdle());
+    // The search may already be over on a fast machine; its timer shows that it began.
+    QVERIFY(dlg.searchTimerActive());
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
     std::vector<RankEntry> strict = readResultFile(p.tempFolder + "/RankOutput.xml", p.tempFolder);
     QCOMPARE(dlg.resultList().GetCount(), int(strict.size()));

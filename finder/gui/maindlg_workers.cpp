@@ -29,12 +29,14 @@ class DbBuiltEvent : public QEvent {
   IndexOutcome outcome;
 };
 
-const char* const kBuildBusyText =
-    "Die DB wird gerade von einem anderen Programm erstellt. Bitte versuchen Sie es "
-    "sp\xC3\xA4ter noch einmal.";
-const char* const kNoTempFolderText =
-    "Der Ordner f\xC3\xBCr tempor\xC3\xA4re Dateien kann nicht angelegt werden. Die DB wurde "
-    "nicht erstellt.";
+const char* const kBuildBusyText = QT_TRANSLATE_NOOP(
+    "Kinfold",
+    "Die DB wird gerade von einem anderen Programm erstellt. Bitte versuchen Sie es später "
+    "noch einmal.");
+const char* const kNoTempFolderText = QT_TRANSLATE_NOOP(
+    "Kinfold",
+    "Der Ordner für temporäre Dateien kann nicht angelegt werden. Die DB wurde nicht "
+    "erstellt.");
 
 // Hands the build's reports to the window on the GUI thread; a window closed meanwhile
 // gets nothing.
@@ -134,17 +136,17 @@ void MainDlg::onDbBuilt(const IndexOutcome& outcome) {
   }
   switch (outcome.status) {
     case IndexStatus::kBusy:
-      showMessage(QString::fromUtf8(kBuildBusyText));
+      showMessage(windowText(kBuildBusyText));
       break;
     case IndexStatus::kNoTempFolder:
-      showMessage(QString::fromUtf8(kNoTempFolderText));
+      showMessage(windowText(kNoTempFolderText));
       break;
     case IndexStatus::kNoLockFile:
     case IndexStatus::kIndexFailed:
       showMessage(QString::fromUtf8(buildFailureText(outcome)));
       break;
     default:
-      showMessage(QString::fromUtf8(kDbBuiltText));
+      showMessage(windowText(kDbBuiltText));
       break;
   }
   progress_->setValue(0);
@@ -237,6 +239,11 @@ void MainDlg::onSearchTimer() {
       // which the rest of the markup is then written in too.
       hit.content = QString::fromLatin1(hit.content).toLocal8Bit().toStdString();
       resultList_->AddString(QString::fromLocal8Bit(hitItemMarkup(hit, state_.paths.programFolder)));
+    }
+    // A document search that found nothing says so; the search of a folder (index
+    // mode) is not one for similar documents.
+    if (outcome->hits.empty() && state_.mode == FinderMode::kFind) {
+      resultList_->setNotice(windowText(kNoHitsText));
     }
   }
   progress_->setValue(kProgressRange);
