@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "finder/catalogue.h"
@@ -111,6 +112,18 @@ class MainDlgTest : public QObject {
     IndexObserver quiet;
     IndexOutcome outcome = runIndexWorker(job, "01.01.2001 00:00:00", quiet);
     QCOMPARE(int(outcome.status), int(IndexStatus::kBuilt));
+  }
+
+  // Copies the German and the English samples below the root and builds a DB of each;
+  // returns the two folders.
+  std::pair<std::string, std::string> buildSampleDbs() {
+    std::string german = rootPath() + "/Texte/de";
+    std::string english = rootPath() + "/Texte/en";
+    copyTree(samples("de"), german);
+    copyTree(samples("en"), english);
+    buildDb(german);
+    buildDb(english);
+    return {german, english};
   }
 
   bool searchDone() const {
@@ -289,12 +302,7 @@ class MainDlgTest : public QObject {
   // A document search without hits says so below the empty list; the next search
   // clears the line.
   void aSearchWithoutHitsSaysSo() {
-    std::string german = rootPath() + "/Texte/de";
-    std::string english = rootPath() + "/Texte/en";
-    copyTree(samples("de"), german);
-    copyTree(samples("en"), english);
-    buildDb(german);
-    buildDb(english);
+    auto [german, english] = buildSampleDbs();
     std::string document = english + "/" +
         fs::directory_iterator(english)->path().filename().string();
     MainDlg& dlg = start({"-x" + document, "-t" + rootPath()});
@@ -465,12 +473,7 @@ class MainDlgTest : public QObject {
   }
 
   void findModeShowsHitsAndFollowsTheThreshold() {
-    std::string german = rootPath() + "/Texte/de";
-    std::string english = rootPath() + "/Texte/en";
-    copyTree(samples("de"), german);
-    copyTree(samples("en"), english);
-    buildDb(german);
-    buildDb(english);
+    auto [german, english] = buildSampleDbs();
     std::string document = german + "/fahrradreparatur-kurz.txt";
 
     MainDlg& dlg = start({"-x" + document, "-t" + rootPath()});
