@@ -111,7 +111,9 @@ TEST(LinkOpen, TargetComesFromEnvironmentThenFileThenDefault) {
 
 TEST(LinkOpen, PlatformFindsAndStartsProgramsWithoutAShell) {
   std::optional<std::string> shell = platform::findProgram("sh");
-  ASSERT_TRUE(shell.has_value());
+  if (!shell) {
+    GTEST_SKIP() << "the programs this test starts (sh, true) are POSIX ones";
+  }
   EXPECT_EQ(shell->back(), 'h');
   EXPECT_EQ(platform::findProgram(*shell), shell);
   EXPECT_FALSE(platform::findProgram("tessaly-no-such-program").has_value());

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "platform/process.h"
 #include "platform/settings.h"
 
 namespace tessaly {
@@ -122,16 +123,20 @@ TEST(SummaryUsageText, PrintsPercentSignsOnce) {
 
 TEST(ParseSummaryOptions, InstallRootSetsProgramFolderAndScratchFile) {
   struct Case {
-    const char* program;
+    std::string program;
     const char* expectedKey;
   };
+  // Program names as this platform spells them ("Tessaly-Preview.exe" on Windows).
+  auto named = [](const char* folder, const char* baseName) {
+    return std::string(folder) + platform::programFileName(baseName);
+  };
   const Case cases[] = {
-      {"/x/DeskLore/Tessaly-Preview", platform::kKeyPreview},
-      {"/x/DeskLore/TESSALY-preview", platform::kKeyPreview},
-      {"Tessaly-Preview", platform::kKeyPreview},
-      {"C:\\Tessaly\\DeskLore\\Tessaly-Preview", platform::kKeyPreview},
-      {"/x/DeskLore/Tessaly-Glimpse", platform::kKeyGlimpse},
-      {"/x/DeskLore/Tessaly-Preview2", platform::kKeyGlimpse},
+      {named("/x/DeskLore/", "Tessaly-Preview"), platform::kKeyPreview},
+      {named("/x/DeskLore/", "TESSALY-preview"), platform::kKeyPreview},
+      {named("", "Tessaly-Preview"), platform::kKeyPreview},
+      {named("C:\\Tessaly\\DeskLore\\", "Tessaly-Preview"), platform::kKeyPreview},
+      {named("/x/DeskLore/", "Tessaly-Glimpse"), platform::kKeyGlimpse},
+      {named("/x/DeskLore/", "Tessaly-Preview2"), platform::kKeyGlimpse},
       {"", platform::kKeyGlimpse},
   };
   for (const Case& c : cases) {
