@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "finder/testsupport.h"
+#include "platform/files.h"
 
 namespace tessaly {
 namespace {
@@ -44,18 +45,21 @@ TEST(MakeDbName, PosixRule) {
   for (const NameCase& c : cases) {
     EXPECT_EQ(makeDbNamePosix(c.folder), c.name) << c.folder;
   }
-  EXPECT_EQ(makeDbName("/home/ann/Docs/Sub"), "Docs_Sub_mdx");  // this platform's rule
+  // This platform's rule, on a path written with this platform's separator.
+  const std::string s(1, platform::pathSeparator());
+  EXPECT_EQ(makeDbName(s + "home" + s + "ann" + s + "Docs" + s + "Sub"), "Docs_Sub_mdx");
 }
 
-TEST(IsDirectoryPath, FoldersOnlyAndNoDriveRuleHere) {
+TEST(IsDirectoryPath, FoldersOnlyAndDrivesWhereBackslashSeparates) {
   testing::ScratchFolder folder("isdir");
   testing::writeFile(folder.path() / "file.txt", "x");
   EXPECT_TRUE(isDirectoryPath(folder.path().string()));
   EXPECT_FALSE(isDirectoryPath(folder / "file.txt"));
   EXPECT_FALSE(isDirectoryPath(folder / "missing"));
   EXPECT_FALSE(isDirectoryPath(""));
-  EXPECT_FALSE(isDirectoryPath("C:"));  // no drives where '/' separates folders
-  EXPECT_TRUE(isDirectoryPath("/"));
+  // A drive counts as a folder only where '\\' separates folders.
+  EXPECT_EQ(isDirectoryPath("C:"), platform::pathSeparator() == '\\');
+  EXPECT_TRUE(isDirectoryPath(std::string(1, platform::pathSeparator())));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "finder/testsupport.h"
+#include "platform/files.h"
 
 namespace tessaly {
 namespace {
@@ -31,7 +32,9 @@ TEST(ExpandFolderTree, ListsFoldersDepthFirstInPreOrder) {
   writeFile(root.path() / "r.txt", "x");
   writeFile(root.path() / "A" / "a.txt", "x");
   writeFile(root.path() / "A" / "A1" / "x.bin", "x");
-  fs::create_directory_symlink(root.path(), root.path() / "B" / "cycle");
+  if (!testing::makeSymlink(root.path(), root.path() / "B" / "cycle", true)) {
+    GTEST_SKIP() << "this file system makes no symbolic links";
+  }
 
   std::vector<std::string> found;
   FolderTree tree = expandFolderTree(root.path().string(),
@@ -72,6 +75,10 @@ TEST(ExpandFolderTree, DeepTreeNeedsNoCallDepth) {
   for (int i = 0; i < 300; ++i) {
     deep /= "d";
   }
+  if (platform::pathSeparator() == '\\') {
+    // The Windows layer's folder calls take paths up to MAX_PATH (260) characters.
+    GTEST_SKIP() << "a 300-level path is longer than Windows paths may be here";
+  }
   fs::create_directories(deep);
   EXPECT_EQ(expandFolderTree(root.path().string()).folders.size(), 301u);
 }
@@ -108,8 +115,10 @@ TEST(CollectDocuments, OrdersByExtensionGroupAndIgnoresCase) {
 TEST(CollectDocuments, SpecialFilesAreCountedButNotDocuments) {
   ScratchFolder folder("collect_special");
   writeFile(folder.path() / "real.txt", "x");
-  fs::create_symlink(folder.path() / "real.txt", folder.path() / "alias.txt");
-  fs::create_symlink(folder.path() / "missing.txt", folder.path() / "broken.txt");
+  if (!testing::makeSymlink(folder.path() / "real.txt", folder.path() / "alias.txt") ||
+      !testing::makeSymlink(folder.path() / "missing.txt", folder.path() / "broken.txt")) {
+    GTEST_SKIP() << "this file system makes no symbolic links";
+  }
   FolderDocuments documents = collectDocuments(folder.path().string());
   EXPECT_EQ(documents.fileCount, 3);
   std::vector<std::string> names = fileNames(documents.documents);
@@ -129,10 +138,11 @@ TEST(ListAllFiles, ListsEveryFileButNoFolder) {
 }
 
 TEST(JoinPath, DoesNotDoubleTheSeparator) {
-  EXPECT_EQ(joinPath("/home/ann", "a.txt"), "/home/ann/a.txt");
-  EXPECT_EQ(joinPath("/", "tmp"), "/tmp");
-  EXPECT_EQ(joinPath("", "tmp"), "/tmp");
-  EXPECT_EQ(joinPath("/home/ann/", "a"), "/home/ann/a");
+  const std::string s(1, platform::pathSeparator());
+  EXPECT_EQ(joinPath(s + "home" + s + "ann", "a.txt"), s + "home" + s + "ann" + s + "a.txt");
+  EXPECT_EQ(joinPath(s, "tmp"), s + "tmp");
+  EXPECT_EQ(joinPath("", "tmp"), s + "tmp");
+  EXPECT_EQ(joinPath(s + "home" + s + "ann" + s, "a"), s + "home" + s + "ann" + s + "a");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "finder/testsupport.h"
+#include "platform/files.h"
 
 namespace tessaly {
 namespace {
@@ -12,14 +13,16 @@ namespace {
 using testing::ScratchFolder;
 
 TEST(DeriveFinderPaths, FromRootAndFromEmptyRoot) {
+  // Paths are joined with this platform's separator.
+  const std::string s(1, platform::pathSeparator());
   FinderPaths paths = deriveFinderPaths("/opt/tessaly");
-  EXPECT_EQ(paths.programFolder, "/opt/tessaly/DeskLore");
-  EXPECT_EQ(paths.tempFolder, "/opt/tessaly/tmp");
-  EXPECT_EQ(paths.cataloguePath, "/opt/tessaly/DeskLore/dbdescription.xml");
-  EXPECT_EQ(paths.documentListPath, "/opt/tessaly/tmp/TesAPICmd.xml");
+  EXPECT_EQ(paths.programFolder, "/opt/tessaly" + s + "DeskLore");
+  EXPECT_EQ(paths.tempFolder, "/opt/tessaly" + s + "tmp");
+  EXPECT_EQ(paths.cataloguePath, "/opt/tessaly" + s + "DeskLore" + s + "dbdescription.xml");
+  EXPECT_EQ(paths.documentListPath, "/opt/tessaly" + s + "tmp" + s + "TesAPICmd.xml");
   FinderPaths empty = deriveFinderPaths("");
-  EXPECT_EQ(empty.tempFolder, "/tmp");
-  EXPECT_EQ(empty.cataloguePath, "/DeskLore/dbdescription.xml");
+  EXPECT_EQ(empty.tempFolder, s + "tmp");
+  EXPECT_EQ(empty.cataloguePath, s + "DeskLore" + s + "dbdescription.xml");
 }
 
 TEST(FormatCatalogueDate, DayMonthFixedCenturyAndTime) {

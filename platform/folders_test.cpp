@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/folders.h"
+#include "platform/scratchfolder.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly::platform;
@@ -50,9 +51,12 @@ TEST(ListFolder, FlagsFoldersFilesAndLinksAndSkipsDotEntries) {
   fs::remove_all(root);
   fs::create_directories(root / "sub");
   std::ofstream(root / "file.txt") << "x";
-  fs::create_symlink(root / "sub", root / "loop");
-  fs::create_symlink(root / "file.txt", root / "alias.txt");
-  fs::create_symlink(root / "missing", root / "broken.txt");
+  if (!tessaly::testing::makeSymlink(root / "sub", root / "loop") ||
+      !tessaly::testing::makeSymlink(root / "file.txt", root / "alias.txt") ||
+      !tessaly::testing::makeSymlink(root / "missing", root / "broken.txt")) {
+    fs::remove_all(root);
+    GTEST_SKIP() << "this file system makes no symbolic links";
+  }
 
   auto entries = listFolder(root.string());
   ASSERT_TRUE(entries.has_value());

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/atomicfile.h"
+#include "platform/childprocess.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/settings.h"
@@ -180,4 +184,38 @@ TEST(ReplaceFileAtomically, CreatesWithTheUsualPermissions) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
   fs::remove_all(folder);
+}
+
+TEST(FileLock, AKilledHolderReleasesTheLock) {
+  fs::path path = makeScratchFolder("flock") / "held.lock";
+  // util-linux flock(1) holds the lock for the child; -o keeps it from the command, so
+  // killing flock alone must free the lock.
+  if (!fs::exists("/usr/bin/flock")) {
+    GTEST_SKIP() << "/usr/bin/flock not installed";
+  }
+  long child = startProcess("/usr/bin/flock", {"flock", "-o", path.string(), "sleep", "3"});
+  ASSERT_GT(child, 0);
+  bool heldByChild = false;
+  for (int i = 0; i < 200 && !heldByChild; ++i) {
+    heldByChild = !FileLock::tryAcquire(path.string()).has_value();
+    if (!heldByChild) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  EXPECT_TRUE(heldByChild);
+  ASSERT_TRUE(killProcess(child));
+  EXPECT_EQ(waitProcess(child), 128 + 9);
+  // flock forks before its child closes the locked descriptor; on a busy machine the
+  // kill can land before that close, and the child holds the lock a moment longer. A
+  // lock that is really left behind stays held until sleep ends, 3 s on; one second of
+  // polling tells the two apart.
+  bool freed = false;
+  for (int i = 0; i < 100 && !freed; ++i) {
+    freed = FileLock::tryAcquire(path.string()).has_value();
+    if (!freed) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  EXPECT_TRUE(freed);
+  fs::remove_all(path.parent_path());
 }

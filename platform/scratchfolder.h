@@ -44,4 +44,18 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// Creates the symbolic link `link` to `target` (a folder link when `folder`); false when
+// the file system or the user's rights allow none (Wine, Windows without the privilege),
+// so a test of links can skip instead of failing for its machine.
+inline bool makeSymlink(const std::filesystem::path& target, const std::filesystem::path& link,
+                        bool folder = false) {
+  std::error_code error;
+  if (folder) {
+    std::filesystem::create_directory_symlink(target, link, error);
+  } else {
+    std::filesystem::create_symlink(target, link, error);
+  }
+  return !error;
+}
+
 }  // namespace tessaly::testing

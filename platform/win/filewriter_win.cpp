@@ -13,7 +13,25 @@ namespace {
 // "Disk quota exceeded": not named by every set of Windows headers.
 constexpr DWORD kDiskQuotaExceeded = 1295;
 
+// True when a folder on the way to `path` is a file. Windows reports "path not found"
+// both for a missing folder and for a file in a folder's place; users need to know which.
+bool aFileStandsForAFolder(const std::string& path) {
+  std::string prefix = path;
+  for (;;) {
+    const std::string::size_type cut = prefix.find_last_of("\\/");
+    if (cut == std::string::npos || cut == 0) return false;
+    prefix.resize(cut);
+    const DWORD attributes = GetFileAttributesA(prefix.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
+  }
+}
+
 FileStatus fromLastError(DWORD code, const std::string& path) {
+  if (code == ERROR_PATH_NOT_FOUND && aFileStandsForAFolder(path)) {
+    return FileStatus::failure(FileError::kNotAFolder, path, static_cast<int>(code));
+  }
   switch (code) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
