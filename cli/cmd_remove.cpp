@@ -90,6 +90,7 @@ int runRemove(const std::vector<std::string>& arguments) {
   std::vector<std::size_t> matches;
   std::optional<DbRecord> removed;
   bool building = false;
+  platform::FileStatus lockFailure;
   // Held until the index files are deleted, so no build of the DB starts meanwhile.
   std::optional<platform::FileLock> buildLock;
   CatalogueEditNotes notes;
@@ -103,9 +104,12 @@ int runRemove(const std::vector<std::string>& arguments) {
         }
         const DbRecord& record = catalogue[matches[0]];
         // A running build would write its entry back at its end; refuse instead.
-        buildLock = platform::FileLock::tryAcquire(dbBuildLockPath(*paths, record.link, record.name));
+        const std::string lockPath = dbBuildLockPath(*paths, record.link, record.name);
+        buildLock = platform::FileLock::tryAcquire(lockPath);
         if (!buildLock) {
-          building = true;
+          // Only a lock file that exists and is held means a build in progress.
+          lockFailure = canCreateLockFile(lockPath);
+          building = lockFailure.ok();
           return false;
         }
         removed = record;
@@ -121,6 +125,11 @@ int runRemove(const std::vector<std::string>& arguments) {
   }
   if (status == CatalogueEditStatus::kFailed) {
     std::fprintf(stderr, "tessaly remove: %s\n", notes.failure.c_str());
+    return 1;
+  }
+  if (!lockFailure.ok()) {
+    std::fprintf(stderr, "tessaly remove: cannot create the lock file %s: %s\n",
+                 lockFailure.path.c_str(), platform::describeFileError(lockFailure.error));
     return 1;
   }
   if (building) {

@@ -13,6 +13,7 @@ DbRemoval removeDbEntry(const FinderPaths& paths, const DbRecord& entry, std::si
   DbRemoval removal;
   bool building = false;
   bool matched = false;
+  platform::FileStatus lockFailure;
   CatalogueEditStatus status = editCatalogue(
       paths.cataloguePath, paths.tempFolder,
       [&](Catalogue& onDisk) {
@@ -32,8 +33,11 @@ DbRemoval removeDbEntry(const FinderPaths& paths, const DbRecord& entry, std::si
           return false;
         }
         matched = true;
-        if (!platform::FileLock::tryAcquire(dbBuildLockPath(paths, entry.link, entry.name))) {
-          building = true;
+        const std::string lockPath = dbBuildLockPath(paths, entry.link, entry.name);
+        if (!platform::FileLock::tryAcquire(lockPath)) {
+          // Only a lock file that exists and is held means a build in progress.
+          lockFailure = canCreateLockFile(lockPath);
+          building = lockFailure.ok();
           return false;
         }
         onDisk.erase(onDisk.begin() + static_cast<std::ptrdiff_t>(*nearest));
@@ -42,6 +46,10 @@ DbRemoval removeDbEntry(const FinderPaths& paths, const DbRecord& entry, std::si
       &removal.catalogue, &removal.notes);
   if (status == CatalogueEditStatus::kFailed) {
     removal.status = DbRemovalStatus::kFailed;
+  } else if (!lockFailure.ok()) {
+    removal.status = DbRemovalStatus::kFailed;
+    removal.notes.failure = "cannot create the lock file " + lockFailure.path + ": " +
+                            platform::describeFileError(lockFailure.error);
   } else if (building) {
     removal.status = DbRemovalStatus::kBuilding;
   } else if (!matched) {

@@ -1,5 +1,6 @@
 // Tests of removing a DB from the catalogue file: entries other processes added stay,
-// the right one of two equal entries goes, and a DB being built is not removed.
+// the right one of two equal entries goes, a DB being built is not removed, and a lock
+// file that cannot be created is not taken for a build.
 #include "finder/dbremoval.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,17 @@ TEST_F(DbRemovalTest, ADbBeingBuiltStays) {
       buildLockPath(paths_.tempFolder, indexFolderOf("/a", "a_mdx")));
   ASSERT_TRUE(building.has_value());
   EXPECT_EQ(removeDbEntry(paths_, {"", "a_mdx", "/a", ""}, 0).status, DbRemovalStatus::kBuilding);
+  EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"a_mdx"}));
+}
+
+TEST_F(DbRemovalTest, ALockFileThatCannotBeCreatedIsNotCalledABuild) {
+  writeEntries({{"d", "a_mdx", "/a", ""}});
+  // No temp folder: the build lock cannot exist, so no build can be running either.
+  std::filesystem::remove_all(paths_.tempFolder);
+  DbRemoval removal = removeDbEntry(paths_, {"", "a_mdx", "/a", ""}, 0);
+  EXPECT_EQ(removal.status, DbRemovalStatus::kFailed);
+  EXPECT_EQ(removal.notes.failure.rfind("cannot create the lock file " + paths_.tempFolder, 0), 0u)
+      << removal.notes.failure;
   EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"a_mdx"}));
 }
 

@@ -100,12 +100,6 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   return true;
 }
 
-// Whether a lock file can be created or opened at all; success when it can.
-platform::FileStatus canCreateLockFile(const std::string& lockPath) {
-  std::unique_ptr<platform::WritableFile> file;
-  return platform::defaultFileWriter().open(lockPath, platform::OpenMode::kAppend, file);
-}
-
 // The index folder holds the index files and nothing else after a build, as it did
 // when it was emptied before each build.
 void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFolder,
@@ -122,6 +116,11 @@ void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFold
 }
 
 }  // namespace
+
+platform::FileStatus canCreateLockFile(const std::string& lockPath) {
+  std::unique_ptr<platform::WritableFile> file;
+  return platform::defaultFileWriter().open(lockPath, platform::OpenMode::kAppend, file);
+}
 
 std::string indexFolderOf(const std::string& folder, const std::string& dbName) {
   return joinPath(folder, dbName);

@@ -89,6 +89,11 @@ std::string dbBuildLockPath(const FinderPaths& paths, const std::string& folder,
 // in the temp folder, named after a hash of the index folder's path.
 std::string buildLockPath(const std::string& tempFolder, const std::string& indexFolder);
 
+// Whether the lock file at `lockPath` can be created or opened at all; success when it
+// can. Tells a lock held by another process from one that cannot exist (a missing or
+// read-only temp folder), which must not be reported as a build in progress.
+platform::FileStatus canCreateLockFile(const std::string& lockPath);
+
 // The lock file a build holds while it moves its new index files into place and a
 // search holds while it reads them, so no search sees old and new files mixed.
 std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder);

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
 
   tessaly::prepareWebEngine();
   QApplication app(argc, argv);
+  // Lets docks and task bars (Wayland ones too) match the window to kinfold.desktop.
+  QApplication::setDesktopFileName("kinfold");
   tessaly::installWindowTranslator(QLocale());
   // The shell has already split and unquoted the arguments; Qt has taken its own.
   arguments.clear();
