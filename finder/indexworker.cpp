@@ -118,6 +118,11 @@ void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFold
 }  // namespace
 
 platform::FileStatus canCreateLockFile(const std::string& lockPath) {
+  // A lock file that exists can be locked; opening it again to find out would fail on
+  // Windows while its holder keeps it open for writing.
+  if (platform::pathExists(lockPath)) {
+    return platform::FileStatus::success();
+  }
   std::unique_ptr<platform::WritableFile> file;
   return platform::defaultFileWriter().open(lockPath, platform::OpenMode::kAppend, file);
 }
