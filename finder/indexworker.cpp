@@ -119,8 +119,8 @@ void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFold
 
 platform::FileStatus canCreateLockFile(const std::string& lockPath) {
   // A lock file that exists can be locked; opening it again to find out would fail on
-  // Windows while its holder keeps it open for writing.
-  if (platform::pathExists(lockPath)) {
+  // Windows while its holder keeps it open for writing. A folder in its place cannot.
+  if (platform::pathExists(lockPath) && !platform::isDirectory(lockPath)) {
     return platform::FileStatus::success();
   }
   std::unique_ptr<platform::WritableFile> file;
