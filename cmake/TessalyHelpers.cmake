@@ -26,6 +26,18 @@ function(tessaly_add_test name)
   endif()
 endfunction()
 
+# tessaly_use_stub_converter(TEST)
+# Gives a test the stand-in converter program (textextract/testing/) as
+# TESSALY_STUB_CONVERTER, for installStubConverter in textextract/testsupport.h.
+function(tessaly_use_stub_converter name)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  target_compile_definitions(${name} PRIVATE
+                             TESSALY_STUB_CONVERTER="$<TARGET_FILE:tessaly_stubconverter>")
+  add_dependencies(${name} tessaly_stubconverter)
+endfunction()
+
 # tessaly_add_fuzzer(NAME SOURCES src... LIBS lib...)
 # A libFuzzer target, built only with -DTESSALY_FUZZ=ON (clang); fuzz/run.sh runs them.
 function(tessaly_add_fuzzer name)

@@ -1,5 +1,5 @@
 // textExtract: quote removal, the two extension tables, the scratch file and the
-// converter start, with small shell scripts standing in for the converter programs.
+// converter start, with the stub converter program standing in for the converters.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/process.h"
+#include "textextract/testing/stubconverter.h"
 #include "textextract/textextract.h"
 #include "textextract/testsupport.h"
 
 namespace tessaly {
 namespace {
 
+using testing::installStubConverter;
 using testing::readWholeFile;
 using testing::ScratchFolder;
 using testing::sentenceTexts;
@@ -35,22 +38,12 @@ class TextExtractTest : public ::testing::Test {
     std::filesystem::create_directories(converterFolder_);
     std::filesystem::create_directories(folder_.file("my.docs"));
     scratch_ = folder_.file("scratch.html");
+    // Each converter logs its three arguments (one per line) to <name>.args beside it
+    // and writes kConvertedHtml to its output path.
     for (const char* name : {"tescvpdf", "tescvwrd", "tescvbin"}) {
-      writeConverter(name);
+      installStubConverter(converterFolder_, name,
+                           {"log", std::string("write ") + kConvertedHtml});
     }
-  }
-
-  // A converter that logs its three arguments (one per line) to <name>.args beside it
-  // and writes kConvertedHtml to its output path.
-  void writeConverter(const std::string& name) {
-    std::string path = converterFolder_ + platform::programFileName(name);
-    std::ofstream script(path, std::ios::trunc);
-    script << "#!/bin/sh\n"
-           << "printf '%s\\n' \"$0\" \"$1\" \"$2\" > \"$(dirname \"$0\")/" << name
-           << ".args\"\n"
-           << "printf '%s' '" << kConvertedHtml << "' > \"$2\"\n";
-    script.close();
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
 
   std::string argumentsSeenBy(const std::string& name) {
@@ -118,9 +111,12 @@ TEST_F(TextExtractTest, ChoosesHandlingByExtension) {
 
 TEST_F(TextExtractTest, ConverterGetsThreeSeparateArguments) {
   // Spaces, quotes and shell syntax in the path reach the converter unchanged and run
-  // nothing.
+  // nothing. Windows file names cannot hold double quotes, so there the name has none.
   std::filesystem::create_directories(folder_.file("my docs"));
-  std::string path = document("my docs/a $(touch pwned) 'b' \"c\".pdf", "%PDF");
+  const bool windowsNames = platform::pathSeparator() == '\\';
+  std::string path = document(windowsNames ? "my docs/a $(touch pwned) 'b' c.pdf"
+                                           : "my docs/a $(touch pwned) 'b' \"c\".pdf",
+                              "%PDF");
   DocumentRecord doc(path);
   EXPECT_EQ(textExtract(doc, converterFolder_, scratch_, ExtensionTable::Summarizer), 1);
   std::string program = converterFolder_ + platform::programFileName("tescvpdf");
@@ -136,11 +132,6 @@ TEST_F(TextExtractTest, SurroundingQuotesAreRemovedInPlace) {
   EXPECT_EQ(doc.path, path);
   EXPECT_EQ(sentenceTexts(doc), kMarkupSentences);
 
-  // Only a closing quote: the extension is still recognised (".PDF\"").
-  DocumentRecord closing(document("Scan.PDF", "%PDF") + "\"");
-  EXPECT_EQ(textExtract(closing, converterFolder_, scratch_, ExtensionTable::Summarizer), 1);
-  EXPECT_EQ(sentenceTexts(closing), kConvertedPdfSentences);
-
   // An opening quote without a closing one: the path keeps its last character.
   std::string unbalanced = document("Notiz.txt", "Eins zwei.");
   DocumentRecord opening("\"" + unbalanced);
@@ -151,6 +142,18 @@ TEST_F(TextExtractTest, SurroundingQuotesAreRemovedInPlace) {
   DocumentRecord lone("\"");
   EXPECT_EQ(textExtract(lone, converterFolder_, scratch_, ExtensionTable::Finder), 0);
   EXPECT_EQ(lone.path, "");
+}
+
+TEST_F(TextExtractTest, OnlyAClosingQuoteStillChoosesTheConverter) {
+  // The path keeps its closing quote and goes to the converter as it is; a Windows
+  // command line cannot carry a double quote inside an argument, so there it cannot start.
+  if (platform::pathSeparator() == '\\') {
+    GTEST_SKIP() << "a double quote cannot be passed in a Windows program argument";
+  }
+  // The extension is still recognised (".PDF\"").
+  DocumentRecord closing(document("Scan.PDF", "%PDF") + "\"");
+  EXPECT_EQ(textExtract(closing, converterFolder_, scratch_, ExtensionTable::Summarizer), 1);
+  EXPECT_EQ(sentenceTexts(closing), kConvertedPdfSentences);
 }
 
 TEST_F(TextExtractTest, StaleScratchNeverReachesTheReader) {
@@ -178,8 +181,7 @@ TEST_F(TextExtractTest, StaleScratchNeverReachesTheReader) {
 }
 
 TEST_F(TextExtractTest, ConverterThatWritesNothingGivesZero) {
-  std::string path = converterFolder_ + platform::programFileName("tescvwrd");
-  std::ofstream(path, std::ios::trunc) << "#!/bin/sh\nexit 3\n";
+  installStubConverter(converterFolder_, "tescvwrd", {"exit 3"});
   DocumentRecord doc(document("letter.doc", "x"));
   EXPECT_EQ(textExtract(doc, converterFolder_, scratch_, ExtensionTable::Finder), 0);
   EXPECT_EQ(doc.sentenceCount, 0);
