@@ -22,6 +22,7 @@ tessaly_add_test(buildindex_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/buildindex_
                  LIBS tessaly_engine_index tessaly_platform_testing)
 tessaly_add_test(search_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/search_test.cpp
                  LIBS tessaly_engine_index)
+tessaly_use_stub_converter(search_test)
 tessaly_add_test(search_concurrency_test
                  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/search_concurrency_test.cpp
                  LIBS tessaly_engine_index)

@@ -10,6 +10,7 @@
 #include "engine/buildindex.h"
 #include "engine/index_test_support.h"
 #include "platform/process.h"
+#include "textextract/testing/stubconverter.h"
 
 namespace tessaly {
 namespace {
@@ -123,12 +124,12 @@ TEST_F(SearchTest, UnreadableReferenceIsReportedAndGivesAnEmptyList) {
 
 TEST_F(SearchTest, AReferenceItsConverterRefusesIsReportedWithTheCause) {
   // A stand-in PDF converter that refuses every document, as tescvpdf a damaged one.
-  const std::string converter = scratch_.folder() + platform::programFileName("tescvpdf");
-  std::ofstream(converter) << "#!/bin/sh\nexit 2\n";
-  std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+  testing::installStubConverter(scratch_.folder(), "tescvpdf", {"exit 2"});
   const std::string damaged = scratch_.write("damaged.pdf", "%PDF-1.4");
-  const std::string cause =
-      "tescvpdf could not convert it: it is damaged, not of its format, or holds no text";
+  // The cause names the converter by its file name ("tescvpdf.exe" on Windows).
+  const std::string cause = platform::programFileName("tescvpdf") +
+                            " could not convert it: it is damaged, not of its format, or "
+                            "holds no text";
 
   ::testing::internal::CaptureStderr();
   ASSERT_EQ(search(damaged, 0), 1);
