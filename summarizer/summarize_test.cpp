@@ -14,6 +14,7 @@
 #include "engine/profile.h"
 #include "summarizer/summary_test_support.h"
 #include "textextract/latin1.h"
+#include "textextract/testing/stubconverter.h"
 #include "textextract/testsupport.h"
 
 namespace tessaly {
@@ -266,13 +267,11 @@ TEST(SummarizeDocument, TheProfileFileOnlyDecidesTheLanguage) {
 
 TEST(SummarizeDocument, ConvertsThroughTheProgramFolder) {
   ScratchFolder folder("convert");
-  const std::filesystem::path converter = folder.path() / "tescvpdf";
   // The converter gets the document and the scratch file and writes HTML there.
-  folder.write("tescvpdf",
-               "#!/bin/sh\n"
-               "printf '<p>The converted report describes the new bridge over the river.</p>"
-               "<p>Engineers expect the bridge to open to traffic next summer.</p>' > \"$2\"\n");
-  std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+  testing::installStubConverter(
+      folder.path().string() + "/", "tescvpdf",
+      {"write <p>The converted report describes the new bridge over the river.</p>"
+       "<p>Engineers expect the bridge to open to traffic next summer.</p>"});
   const std::string pdf = folder.write("report.pdf", "%PDF-1.4 not really");
   const std::string scratch = (folder.path() / "tescv.html").string();
   const SummaryRun run = summarize({.document = pdf, .documentOrder = 1, .quiet = 1,
