@@ -131,6 +131,17 @@ else
   fail "installed Tessaly-Preview.exe: exit $status, output '${summary:0:200}', errors '$(head -c 200 "$work/preview.err")'"
 fi
 
+# A second installation elsewhere would orphan the first one's files and registrations:
+# the installer refuses it and writes nothing.
+if timeout 60 wine "$installer" /S '/D=C:\Tessaly-Second' </dev/null >/dev/null 2>&1; then
+  fail "a second installation into another folder was not refused"
+elif [[ -e $WINEPREFIX/drive_c/Tessaly-Second ]] ||
+     [[ $(reg_value "HKLM\\Software\\Tessaly\\Preview" Path) != "$win_root" ]]; then
+  fail "the refused second installation wrote files or changed the Path value"
+else
+  pass "a second installation into another folder is refused"
+fi
+
 # --- silent uninstall ---
 # A DB catalogue the finder wrote and a scratch file: the catalogue is the user's and
 # must stay, the scratch file goes with the temp folder.
