@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows tree with MinGW-w64 into build-win/ and runs its tests under Wine.
 #   tools/build-windows.sh [--no-install] [--no-test]
-# Installs the cross compiler, widl/windres and Wine when they are missing. When the
+# Installs the cross compiler, widl/windres, Wine and NSIS when they are missing. When the
 # Linux build's Tessaly-Preview exists (build/summarizer/), both programs' summaries of
-# the sample documents are compared.
+# the sample documents are compared; then the installer is built and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,11 +18,12 @@ for argument in "$@"; do
 done
 
 if [[ $install == 1 ]] && ! { command -v x86_64-w64-mingw32-g++-posix &&
-                                 command -v x86_64-w64-mingw32-widl && command -v wine; } >/dev/null; then
+                                 command -v x86_64-w64-mingw32-widl && command -v wine &&
+                                 command -v makensis; } >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix mingw-w64-tools \
-    wine wine64 >/dev/null
+    wine wine64 nsis >/dev/null
 fi
 
 # Wine, quiet and headless: a crash must fail (no debugger that exits 0), no Mono or
@@ -55,4 +56,5 @@ if [[ $run_tests == 1 ]]; then
   else
     echo "build-windows: no Linux Tessaly-Preview in build/summarizer/, summaries not compared"
   fi
+  bash tools/installer-test.sh "$root/build-win"
 fi

@@ -1,0 +1,153 @@
+; Windows installer of Tessaly: installs the staged program folder, writes the product keys,
+; registers the Explorer extensions and writes an uninstaller that takes all of it back.
+; Built by tools/build-installer.sh, which passes STAGING, FILELIST, VERSION and OUTFILE.
+
+!ifndef STAGING | FILELIST | VERSION | OUTFILE
+  !error "define STAGING, FILELIST, VERSION and OUTFILE (tools/build-installer.sh does)"
+!endif
+
+Unicode true
+; The programs and extension DLLs are 64-bit: a 64-bit installer sees the native registry
+; and system folder and can load the DLLs to register them.
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+
+!define PRODUCT "Tessaly"
+!define PRODUCT_KEY "Software\Tessaly"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessaly"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Tessaly"
+ShowInstDetails show
+ShowUninstDetails show
+
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; German first: the user interface of the programs speaks German.
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "English"
+
+LangString RegisterFailed ${LANG_GERMAN} "Die Explorer-Erweiterung $0 konnte nicht registriert werden. Fehlen Administratorrechte?"
+LangString RegisterFailed ${LANG_ENGLISH} "The Explorer extension $0 could not be registered. Are administrator rights missing?"
+LangString StartMenuFinder ${LANG_GERMAN} "Tessaly Kinfold"
+LangString StartMenuFinder ${LANG_ENGLISH} "Tessaly Kinfold"
+LangString UninstallOld ${LANG_GERMAN} "Tessaly ist bereits in $0 installiert. Bitte zuerst deinstallieren."
+LangString UninstallOld ${LANG_ENGLISH} "Tessaly is already installed in $0. Please uninstall it first."
+
+; The file list (InstallFiles and RemoveFiles) is generated from the staging folder, so
+; the uninstaller removes exactly the files this installer wrote.
+!include "${FILELIST}"
+
+; Registers one extension DLL; a failure is shown (the log in silent mode) and aborts,
+; because an installation whose Explorer menus do not work is no installation.
+!macro RegisterExtension name
+  ClearErrors
+  RegDLL "$INSTDIR\DeskLore\${name}"
+  ${If} ${Errors}
+    StrCpy $0 "${name}"
+    MessageBox MB_ICONSTOP "$(RegisterFailed)" /SD IDOK
+    Abort
+  ${EndIf}
+!macroend
+
+; Unregisters one extension DLL while the file still exists; failures change nothing.
+!macro UnregisterExtension name
+  ${If} ${FileExists} "$INSTDIR\DeskLore\${name}"
+    UnRegDLL "$INSTDIR\DeskLore\${name}"
+  ${EndIf}
+!macroend
+
+Function .onInit
+  SetRegView 64
+  ; A second installation would leave the first one's files and registrations orphaned.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\Uninstall.exe"
+    MessageBox MB_ICONSTOP "$(UninstallOld)" /SD IDOK
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Section "Tessaly" SecMain
+  SectionIn RO
+  SetRegView 64
+  SetShellVarContext all
+
+  SetOutPath "$INSTDIR\DeskLore"
+  !insertmacro InstallFiles
+  ; The temp folder of the programs: document list, result file, converter scratch files.
+  CreateDirectory "$INSTDIR\tmp"
+
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; The programs and extensions find the install root here.
+  WriteRegStr HKLM "${PRODUCT_KEY}\Kinfold" "Path" "$INSTDIR"
+  WriteRegStr HKLM "${PRODUCT_KEY}\Glimpse" "Path" "$INSTDIR"
+  WriteRegStr HKLM "${PRODUCT_KEY}\Preview" "Path" "$INSTDIR"
+
+  !insertmacro RegisterExtension "TessalyDFR.dll"
+  !insertmacro RegisterExtension "TessalyC.dll"
+  !insertmacro RegisterExtension "TessalyT.dll"
+
+  ; Only the finder has a window worth a start-menu entry; the command-line programs and
+  ; readerlink (started from the documentation) get none. No entry while it is not built.
+!if /FileExists "${STAGING}\DeskLore\Kinfold.exe"
+  CreateDirectory "$SMPROGRAMS\Tessaly"
+  CreateShortCut "$SMPROGRAMS\Tessaly\$(StartMenuFinder).lnk" "$INSTDIR\DeskLore\Kinfold.exe"
+!endif
+SectionEnd
+
+Function un.onInit
+  SetRegView 64
+FunctionEnd
+
+Section "Uninstall"
+  SetRegView 64
+  SetShellVarContext all
+
+  ; The extensions first, while their DLLs still exist to unregister themselves.
+  !insertmacro UnregisterExtension "TessalyDFR.dll"
+  !insertmacro UnregisterExtension "TessalyC.dll"
+  !insertmacro UnregisterExtension "TessalyT.dll"
+
+!if /FileExists "${STAGING}\DeskLore\Kinfold.exe"
+  Delete "$SMPROGRAMS\Tessaly\$(StartMenuFinder).lnk"
+  RMDir "$SMPROGRAMS\Tessaly"
+!endif
+
+  !insertmacro RemoveFiles
+  ; Without /r: the DB catalogue and whatever else the user keeps there stays.
+  RMDir "$INSTDIR\DeskLore"
+  ; The temp folder holds nothing but the programs' scratch files.
+  RMDir /r "$INSTDIR\tmp"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+
+  DeleteRegValue HKLM "${PRODUCT_KEY}\Kinfold" "Path"
+  DeleteRegValue HKLM "${PRODUCT_KEY}\Glimpse" "Path"
+  DeleteRegValue HKLM "${PRODUCT_KEY}\Preview" "Path"
+  DeleteRegKey /ifempty HKLM "${PRODUCT_KEY}\Kinfold"
+  DeleteRegKey /ifempty HKLM "${PRODUCT_KEY}\Glimpse"
+  DeleteRegKey /ifempty HKLM "${PRODUCT_KEY}\Preview"
+  DeleteRegKey /ifempty HKLM "${PRODUCT_KEY}"
+  ; Last: while this key exists the uninstallation has not finished.
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
