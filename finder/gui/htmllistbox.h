@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "finder/gui/hlnotify.h"
+#include "finder/hlnotify.h"
 
 class QWebEngineView;
 class QWebChannel;

@@ -20,7 +20,7 @@
 #include "finder/searchworker.h"
 #include "finder/startup.h"
 #include "finder/gui/dialogunits.h"
-#include "finder/gui/hlnotify.h"
+#include "finder/hlnotify.h"
 #include "finder/gui/windowtexts.h"
 
 class QComboBox;
