@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/buildindex.h"
-#include "engine/indexcommit.h"
-#include "engine/search.h"
+#include "retrieval/buildindex.h"
+#include "retrieval/indexcommit.h"
+#include "retrieval/search.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "cli/output.h"
 #include "cli/terminaltext.h"
 #include "engine/profile.h"
-#include "tools/profilebuilder.h"
+#include "retrieval/profilebuilder.h"
 
 namespace tessaly::cli {
 namespace {

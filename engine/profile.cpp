@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/arithmetic.h"
+#include "platform/files.h"
 
 namespace tessaly {
 namespace {
@@ -130,6 +131,17 @@ int32_t chooseIndexLanguage(const BigramVector& documentVector,
   // No overlap with either profile gives 1, unlike the summarizer's own choice.
   if (primaryMatch + secondaryMatch == 0 || secondaryMatch > primaryMatch) return 1;
   return 0;
+}
+
+std::string profileFilePath(const std::string& programFolder) {
+  std::size_t cut = 0;
+  for (std::size_t i = programFolder.size(); i > 0; --i) {
+    if (platform::isPathSeparator(programFolder[i - 1])) {
+      cut = i;
+      break;
+    }
+  }
+  return programFolder.substr(0, cut) + "tessaly.de";
 }
 
 }  // namespace tessaly

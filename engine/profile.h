@@ -29,6 +29,10 @@ int readProfileFile(const std::string& path, LanguageProfile& profile);
 // Writes the 13004-byte profile file (little-endian). Returns 1 on success, 0 otherwise.
 int writeProfileFile(const std::string& path, const LanguageProfile& profile);
 
+// The folder part of programFolder followed by "tessaly.de": everything after the last
+// separator is cut first, so "/opt/prog" looks for "/opt/tessaly.de".
+std::string profileFilePath(const std::string& programFolder);
+
 // How much of the profile's weight the vector covers, in parts per million.
 int32_t profileMatch(const BigramVector& vector, const BigramVector& profile);
 inline int32_t profileMatch(const BigramVector& vector, const LanguageProfile& profile) {

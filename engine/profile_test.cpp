@@ -277,5 +277,19 @@ TEST_F(ProfileFileTest, WriteToMissingFolderFails) {
   EXPECT_EQ(writeProfileFile(path("no/such/folder/p"), sampleProfile()), 0);
 }
 
+TEST(ProfileFilePath, CutsAfterTheLastSeparator) {
+  const struct {
+    const char* folder;
+    const char* path;
+  } cases[] = {{"/opt/prog/", "/opt/prog/tessaly.de"},
+               {"/opt/prog", "/opt/tessaly.de"},
+               {"prog", "tessaly.de"},
+               {"", "tessaly.de"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(profileFilePath(c.folder), c.path);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -1,6 +1,6 @@
 // The step from a document list file to the engine's index building; kept apart so
 // the list reader and writer need no engine.
-#include "engine/buildindex.h"
+#include "retrieval/buildindex.h"
 #include "finder/documentlist.h"
 
 namespace tessaly {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/buildindex.h"
-#include "engine/doclist.h"
+#include "retrieval/buildindex.h"
+#include "retrieval/doclist.h"
 
 namespace tessaly {
 

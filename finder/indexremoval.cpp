@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/indexcommit.h"
+#include "retrieval/indexcommit.h"
 #include "finder/folderwalk.h"
 #include "finder/indexworker.h"
 #include "platform/filelock.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/indexcommit.h"
+#include "retrieval/indexcommit.h"
 #include "finder/catalogueedit.h"
 #include "finder/documentlist.h"
 #include "finder/folderwalk.h"

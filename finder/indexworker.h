@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/buildindex.h"
+#include "retrieval/buildindex.h"
 #include "finder/catalogue.h"
 #include "finder/startup.h"
 #include "platform/filewriter.h"

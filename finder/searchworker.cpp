@@ -4,9 +4,9 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/indexcheck.h"
-#include "engine/indexcommit.h"
-#include "engine/search.h"
+#include "retrieval/indexcheck.h"
+#include "retrieval/indexcommit.h"
+#include "retrieval/search.h"
 #include "finder/indexworker.h"
 #include "finder/folderwalk.h"
 #include "platform/filelock.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/indexcommit.h"
+#include "retrieval/indexcommit.h"
 #include "finder/buildmessages.h"
 #include "finder/catalogueedit.h"
 #include "finder/folderwalk.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "engine/search.h"
+#include "retrieval/search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/indexcheck.h"
+#include "retrieval/indexcheck.h"
 
 namespace {
 

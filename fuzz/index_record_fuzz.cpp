@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "engine/indexfiles.h"
+#include "retrieval/indexfiles.h"
 
 namespace {
 

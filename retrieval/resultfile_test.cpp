@@ -1,13 +1,13 @@
 // Byte-exact tests of the result file: header and closing lines, the vote, the minVote
 // and count cuts, unreadable records and the cleaning of the summary.
-#include "engine/resultfile.h"
+#include "retrieval/resultfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "engine/index_test_support.h"
-#include "engine/indexfiles.h"
+#include "retrieval/index_test_support.h"
+#include "retrieval/indexfiles.h"
 
 namespace tessaly {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/doclist.h"
+#include "retrieval/doclist.h"
 #include "platform/filewriter.h"
 
 namespace tessaly {
@@ -50,9 +50,5 @@ struct BuildIndexReport {
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
                platform::FileWriter* writer = nullptr);
-
-// The folder part of programFolder followed by "tessaly.de": everything after the last
-// separator is cut first, so "/opt/prog" looks for "/opt/tessaly.de".
-std::string profileFilePath(const std::string& programFolder);
 
 }  // namespace tessaly

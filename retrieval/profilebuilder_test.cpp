@@ -1,6 +1,6 @@
 // Tests of the profile builder: counting without pooled pairs, scaling and floor, file
 // errors, and the names and ranking of slots.
-#include "tools/profilebuilder.h"
+#include "retrieval/profilebuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace tessaly {
 namespace {
 
 std::string testdata(const std::string& name) {
-  return std::string(TESSALY_SOURCE_DIR) + "/tools/testdata/" + name;
+  return std::string(TESSALY_SOURCE_DIR) + "/retrieval/testdata/profiles/" + name;
 }
 
 TEST(ProfileBuilder, LeavesPooledPairsOutButKeepsRealYy) {

@@ -1,12 +1,12 @@
 // Index building: text extraction, vectors, language background, summary sentence and
 // one appended index record per document.
-#include "engine/buildindex.h"
+#include "retrieval/buildindex.h"
 
 #include <memory>
 
 #include "engine/bigram.h"
-#include "engine/indexcommit.h"
-#include "engine/indexfiles.h"
+#include "retrieval/indexcommit.h"
+#include "retrieval/indexfiles.h"
 #include "engine/profile.h"
 #include "engine/records.h"
 #include "engine/scoring.h"
@@ -86,17 +86,6 @@ const char* describeSkipReason(SkipReason reason) {
       return "no text";
   }
   return "skipped";
-}
-
-std::string profileFilePath(const std::string& programFolder) {
-  std::size_t cut = 0;
-  for (std::size_t i = programFolder.size(); i > 0; --i) {
-    if (platform::isPathSeparator(programFolder[i - 1])) {
-      cut = i;
-      break;
-    }
-  }
-  return programFolder.substr(0, cut) + "tessaly.de";
 }
 
 int buildIndex(const std::string& programFolder, const std::string& indexBase,

@@ -1,9 +1,9 @@
 // Byte-exact tests of the index file writer and the record reader.
-#include "engine/indexfiles.h"
+#include "retrieval/indexfiles.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/index_test_support.h"
+#include "retrieval/index_test_support.h"
 
 namespace tessaly {
 namespace {

@@ -1,6 +1,6 @@
 // Language profile builder: sample texts to profile weights, and the names and ranking
 // of profile slots used when showing a profile.
-#include "tools/profilebuilder.h"
+#include "retrieval/profilebuilder.h"
 
 #include <algorithm>
 

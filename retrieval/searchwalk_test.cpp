@@ -1,14 +1,14 @@
 // Tests of the candidate walk: both filters, the overlap rule, scores and ranking order,
 // and damaged slot lists and weights.
-#include "engine/searchwalk.h"
+#include "retrieval/searchwalk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "engine/index_test_support.h"
-#include "engine/indexfiles.h"
+#include "retrieval/index_test_support.h"
+#include "retrieval/indexfiles.h"
 
 namespace tessaly {
 namespace {

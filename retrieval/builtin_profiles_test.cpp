@@ -10,7 +10,7 @@
 #include "engine/bigram.h"
 #include "engine/profile.h"
 #include "textextract/readers.h"
-#include "tools/profilebuilder.h"
+#include "retrieval/profilebuilder.h"
 
 namespace tessaly {
 namespace {

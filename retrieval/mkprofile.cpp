@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/profilebuilder.h"
+#include "retrieval/profilebuilder.h"
 
 namespace {
 

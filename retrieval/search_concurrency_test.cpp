@@ -7,9 +7,9 @@
 #include <set>
 #include <thread>
 
-#include "engine/buildindex.h"
-#include "engine/index_test_support.h"
-#include "engine/search.h"
+#include "retrieval/buildindex.h"
+#include "retrieval/index_test_support.h"
+#include "retrieval/search.h"
 
 namespace tessaly {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using testing::IndexScratch;
 using testing::readBytes;
 
-const std::string kDocs = TESSALY_SOURCE_DIR "/engine/testdata/index/";
+const std::string kDocs = TESSALY_SOURCE_DIR "/retrieval/testdata/index/";
 const std::string kHeaderStart = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
 const std::string kClosing = "\n</doclist>\n";
 

@@ -1,5 +1,5 @@
 // The consistency check of a DB's index files: sizes and the walk of the slot lists.
-#include "engine/indexcheck.h"
+#include "retrieval/indexcheck.h"
 
 #include <filesystem>
 #include <fstream>

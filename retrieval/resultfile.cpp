@@ -1,11 +1,11 @@
 // Writer of the result file: fixed header and closing lines, six lines per document.
-#include "engine/resultfile.h"
+#include "retrieval/resultfile.h"
 
 #include <array>
 #include <cmath>
 
 #include "engine/arithmetic.h"
-#include "engine/indexfiles.h"
+#include "retrieval/indexfiles.h"
 
 namespace tessaly {
 namespace {

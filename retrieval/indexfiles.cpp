@@ -1,5 +1,5 @@
 // Writer and reader of the record file entry and the ".inh", ".idx" and ".vec" entries.
-#include "engine/indexfiles.h"
+#include "retrieval/indexfiles.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 // The candidate walk: pre-filter on slot counts, overlap from the ".vec" weights,
 // second filter, scores and the ranking.
-#include "engine/searchwalk.h"
+#include "retrieval/searchwalk.h"
 
 #include <algorithm>
 #include <bit>

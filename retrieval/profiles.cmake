@@ -1,10 +1,6 @@
-# Build tools: the language profile builder, the program that generates the built-in
-# profiles from samples/language/, and the library that compiles them in.
-if(NOT TARGET tessaly_textextract)
-  message(WARNING "tools: tessaly_textextract is missing; no profile builder or built-in profiles")
-  return()
-endif()
-
+# The language profile builder (it reads samples through text extraction), the program
+# that generates the built-in profiles from samples/language/, and the library that
+# compiles them in.
 add_library(tessaly_profilebuilder STATIC profilebuilder.cpp)
 target_include_directories(tessaly_profilebuilder PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tessaly_profilebuilder PUBLIC tessaly_textextract tessaly_engine_core)

@@ -1,6 +1,6 @@
 // The search context table and the search operations, serialized by one process-wide
 // lock.
-#include "engine/search.h"
+#include "retrieval/search.h"
 
 #include <array>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/bigram.h"
-#include "engine/buildindex.h"
+#include "retrieval/buildindex.h"
 #include "engine/profile.h"
 #include "engine/records.h"
-#include "engine/resultfile.h"
+#include "retrieval/resultfile.h"
 #include "engine/scoring.h"
-#include "engine/searchwalk.h"
+#include "retrieval/searchwalk.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "textextract/extractionfailure.h"

@@ -1,6 +1,6 @@
 // Tests of index building: which documents get records, what the files hold after one
 // and after two builds, the profile lookup and the failure report.
-#include "engine/buildindex.h"
+#include "retrieval/buildindex.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "engine/bigram.h"
-#include "engine/index_test_support.h"
-#include "engine/indexfiles.h"
+#include "retrieval/index_test_support.h"
+#include "retrieval/indexfiles.h"
 #include "engine/profile.h"
 #include "platform/faultyfilewriter.h"
 #include "textextract/textextract.h"
@@ -20,7 +20,7 @@ namespace {
 using testing::IndexScratch;
 using testing::readBytes;
 
-const std::string kDocs = TESSALY_SOURCE_DIR "/engine/testdata/index/";
+const std::string kDocs = TESSALY_SOURCE_DIR "/retrieval/testdata/index/";
 
 DocumentListEntry entry(const std::string& link, const IndexScratch& scratch) {
   return DocumentListEntry{"", "", link, scratch.file("convert.html")};
@@ -258,20 +258,6 @@ TEST(BuildIndex, AFailedWriteStopsTheBuildAndNamesTheCause) {
     EXPECT_TRUE(report.writeFailed || !report.filesOpened) << c.what;
     EXPECT_EQ(report.failure.error, c.plan.error) << c.what;
     EXPECT_FALSE(report.failure.path.empty()) << c.what;
-  }
-}
-
-TEST(ProfileFilePath, CutsAfterTheLastSeparator) {
-  const struct {
-    const char* folder;
-    const char* path;
-  } cases[] = {{"/opt/prog/", "/opt/prog/tessaly.de"},
-               {"/opt/prog", "/opt/tessaly.de"},
-               {"prog", "tessaly.de"},
-               {"", "tessaly.de"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.folder);
-    EXPECT_EQ(profileFilePath(c.folder), c.path);
   }
 }
 

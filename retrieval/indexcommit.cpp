@@ -1,5 +1,5 @@
 // Staging, commit and recovery of a DB's index files through the file writer.
-#include "engine/indexcommit.h"
+#include "retrieval/indexcommit.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 // Tests of the check a search makes of a DB's index files: every disagreement between
 // the slot lists and the other files' lengths is named, agreeing files pass.
-#include "engine/indexcheck.h"
+#include "retrieval/indexcheck.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/index_test_support.h"
+#include "retrieval/index_test_support.h"
 
 namespace tessaly {
 namespace {
