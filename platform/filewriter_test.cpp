@@ -8,6 +8,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/faultyfilewriter.h"
+#include "platform/files.h"
 #include "platform/scratchfolder.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,26 @@ TEST(FileWriter, RealFailuresNameTheirCause) {
   EXPECT_TRUE(defaultFileWriter().createFolder(folder.path().string()).ok());
   EXPECT_EQ(describeFileStatus(FileStatus::failure(FileError::kNoSpace, "/a/b.idx")),
             "disk full: /a/b.idx");
+}
+
+// The index build reports each skipped document with this reason; on Windows the C
+// run-time's errno cannot tell a too-long path from a missing file.
+TEST(ProbeReadable, NamesWhyAFileCannotBeRead) {
+  tessaly::testing::ScratchFolder folder("readprobe");
+  std::ofstream(folder.path() / "plain") << "x";
+  const struct {
+    std::string path;
+    FileError expected;
+  } cases[] = {
+      {folder.file("plain"), FileError::kNone},
+      {folder.file("missing"), FileError::kNotFound},
+      {(folder.path() / "none" / "f").string(), FileError::kNotFound},
+      {folder.file(std::string(300, 'n')), FileError::kNameTooLong},
+      {folder.file(std::string(5000, 'p') + ".txt"), FileError::kNameTooLong},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(probeReadable(c.path), c.expected) << c.path.substr(0, 80);
+  }
 }
 
 TEST(FileWriter, AFailedReplacementKeepsTheOldFileAndNamesTheCause) {

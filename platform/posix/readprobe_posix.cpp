@@ -1,5 +1,5 @@
-// Opening a file for reading only to learn why it cannot be read; the C library's
-// errno holds the reason on every platform this builds for.
+// Opening a file for reading only to learn why it cannot be read: errno holds the
+// reason, ENAMETOOLONG for a path beyond the system's limit.
 #include <cerrno>
 #include <cstdio>
 
