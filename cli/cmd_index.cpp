@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
@@ -18,7 +19,7 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly index FOLDER [--verbose] [-t ROOT]\n"
+    "usage: tessaly index FOLDER [--verbose] [--jobs N] [-t ROOT]\n"
     "\n"
     "Builds the DB of FOLDER from scratch: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
     "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "a build that cannot write it says why and changes nothing.\n"
     "\n"
     "  --verbose list every document that was skipped, with the reason\n"
+    "  --jobs N  read and analyse documents on N threads (default: one per core); the\n"
+    "            index is the same for every N\n"
     "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
     "            DeskLore folder)\n";
 
@@ -91,12 +94,44 @@ std::string countSkips(const std::vector<SkippedDocument>& skipped) {
   return text;
 }
 
+// More threads than this only add memory: each holds a document with its vectors.
+constexpr unsigned kMaxJobs = 256;
+
+// The value of --jobs: a whole number from 1 to kMaxJobs, digits only.
+std::optional<unsigned> parseJobCount(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value < 1 || value > kMaxJobs) return std::nullopt;
+  return value;
+}
+
 int runIndex(const std::vector<std::string>& arguments) {
   std::vector<std::string> rest;
   bool verbose = false;
-  for (const std::string& argument : arguments) {
+  unsigned workers = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == "--verbose" || argument == "-v") {
       verbose = true;
+    } else if (argument == "--jobs" || argument.rfind("--jobs=", 0) == 0) {
+      std::string value;
+      if (argument == "--jobs") {
+        value = i + 1 < arguments.size() ? arguments[++i] : "";
+      } else {
+        value = argument.substr(7);
+      }
+      std::optional<unsigned> parsed = parseJobCount(value);
+      if (!parsed) {
+        std::fprintf(stderr,
+                     "tessaly index: --jobs needs a whole number from 1 to %u, not \"%s\"\n\n%s",
+                     kMaxJobs, value.c_str(), kUsage);
+        return 2;
+      }
+      workers = *parsed;
     } else {
       rest.push_back(argument);
     }
@@ -132,6 +167,7 @@ int runIndex(const std::vector<std::string>& arguments) {
   job.programFolder = joinPath(paths->programFolder, "");
   job.paths = state.paths;
   job.entry = state.catalogue[state.currentDbIndex];
+  job.workers = workers;
 
   auto started = std::chrono::steady_clock::now();
   TerminalProgress progress;

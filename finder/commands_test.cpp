@@ -188,6 +188,9 @@ TEST_F(CommandsTest, ErrorsNameWhatIsWrong) {
       {{"index", (docs_ / "none").string(), root}, 1, "no such folder"},
       {{"index", root}, 2, "name one folder"},
       {{"index", docs_.string(), "--bogus", root}, 2, "unknown option '--bogus'"},
+      {{"index", docs_.string(), "--jobs", "0", root}, 2, "from 1 to 256, not \"0\""},
+      {{"index", docs_.string(), "--jobs=4x", root}, 2, "from 1 to 256, not \"4x\""},
+      {{"index", docs_.string(), root, "--jobs"}, 2, "from 1 to 256, not \"\""},
       {{"index", docs_.string(), "-t", (docs_ / "none").string()}, 1, "install root is not a folder"},
       {{"index", docs_.string()}, 1, "no install root"},
       {{"find", (docs_ / "none.txt").string(), root}, 1, "cannot read the document"},
@@ -536,6 +539,23 @@ TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
   EXPECT_NE(run.out.find("skipped 2 documents: 1 failed conversion, 1 no text"), std::string::npos)
       << run.out;
   EXPECT_EQ(run.out.find("empty.txt"), std::string::npos);  // files only with --verbose
+
+  // One thread or several: the same index, byte for byte, and the same report.
+  const fs::path base = docs_ / dbName() / dbName();
+  std::vector<std::string> manyThreads;
+  for (const char* extension : {"", ".inh", ".idx", ".wdx", ".vec"}) {
+    manyThreads.push_back(readFile(base.string() + extension));
+  }
+  ProgramRun oneThread = tessaly({"index", docs_.string(), "--jobs", "1", rootOption()});
+  ASSERT_EQ(oneThread.status, 0) << oneThread.err;
+  // The same counts (a rebuild also walks the DB's own folder, which holds no documents).
+  EXPECT_EQ(oneThread.out.substr(0, oneThread.out.find(" from ")),
+            run.out.substr(0, run.out.find(" from ")));
+  EXPECT_EQ(oneThread.out.substr(oneThread.out.find('\n')), run.out.substr(run.out.find('\n')));
+  std::size_t file = 0;
+  for (const char* extension : {"", ".inh", ".idx", ".wdx", ".vec"}) {
+    EXPECT_EQ(readFile(base.string() + extension), manyThreads[file++]) << extension;
+  }
 
   ProgramRun verbose = tessaly({"index", "--verbose", docs_.string(), rootOption()});
   ASSERT_EQ(verbose.status, 0) << verbose.err;

@@ -7,9 +7,10 @@ namespace tessaly {
 
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
                           const std::string& tempFolder, const std::string& programFolder,
-                          BuildIndexReport& report, platform::FileWriter* writer) {
+                          BuildIndexReport& report, platform::FileWriter* writer,
+                          unsigned workers) {
   DocumentList entries = readDocumentList(listPath, tempFolder);
-  buildIndex(programFolder, indexBase, entries, report, writer);
+  buildIndex(programFolder, indexBase, entries, report, writer, workers);
   return static_cast<int>(entries.size());
 }
 

@@ -235,7 +235,7 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       if (scratchLock && outcome.failure.ok()) {
         BuildIndexReport report;
         buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
-                              job.programFolder, report, job.writer);
+                              job.programFolder, report, job.writer, job.workers);
         outcome.documents += report.recordsWritten;
         outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
                                report.skipped.end());

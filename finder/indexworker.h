@@ -41,6 +41,9 @@ struct IndexJob {
   std::atomic<int>* indexIdle = nullptr;
   // Writes the index files and the catalogue; the default writer when null.
   platform::FileWriter* writer = nullptr;
+  // Threads that read and analyse documents (0: one per core); the index is the same
+  // for every number.
+  unsigned workers = 0;
 };
 
 enum class IndexStatus {

@@ -2,11 +2,15 @@
 // one appended index record per document.
 #include "retrieval/buildindex.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "engine/bigram.h"
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexfiles.h"
+#include "retrieval/orderedwork.h"
 #include "engine/profile.h"
 #include "engine/records.h"
 #include "engine/scoring.h"
@@ -72,6 +76,77 @@ SkipReason extractionFailure(const std::string& path) {
   }
 }
 
+
+// Converter output paths of documents being extracted. Two documents of one list may
+// share one (report.pdf and report.doc both convert to report.html), so a worker waits
+// until no other worker writes the path it needs.
+class ScratchClaims {
+ public:
+  void claim(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [&] { return inUse_.count(path) == 0; });
+    inUse_.insert(path);
+  }
+  void release(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inUse_.erase(path);
+    released_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::set<std::string> inUse_;
+};
+
+// A document ready to append: its record with vectors, language and ranked sentences,
+// or no record and the reason.
+struct PreparedDocument {
+  std::unique_ptr<DocumentRecord> record;
+  SkipReason skipped = SkipReason::kNoText;
+};
+
+// Extraction and every computation of one record; touches nothing shared but the
+// (read-only) profiles and the scratch claims, so it runs on any worker.
+PreparedDocument prepareDocument(const DocumentListEntry& entry, const std::string& programFolder,
+                                 const LanguageProfile& primary,
+                                 const LanguageProfile& secondary, ScratchClaims& scratch) {
+  PreparedDocument prepared;
+  auto record = std::make_unique<DocumentRecord>();
+  record->path = entry.link;
+  scratch.claim(entry.htmlresult);
+  bool extracted;
+  try {
+    extracted =
+        textExtract(*record, programFolder, entry.htmlresult, ExtensionTable::Finder) != 0;
+  } catch (...) {
+    scratch.release(entry.htmlresult);
+    throw;
+  }
+  scratch.release(entry.htmlresult);
+  // Extraction may have removed quotes; the index keeps the link exactly as listed.
+  record->path = entry.link;
+  if (extracted) {
+    countBigrams(*record);
+    normalizeVectors(*record);
+    if (record->firstSentence) {
+      record->language = chooseIndexLanguage(record->vector, primary, secondary);
+      // Always the primary profile: every record of an index and every query share
+      // one background, whatever language was recorded.
+      subtractProfile(*record, primary);
+    }
+  }
+  if (!record->firstSentence) {
+    prepared.skipped = extracted ? SkipReason::kNoText : extractionFailure(entry.link);
+    return prepared;
+  }
+  scoreSentences(*record, *record);
+  rankSentences(*record);
+  record->setId(entry.id);  // the record's id field holds 23 characters; longer ids are cut
+  prepared.record = std::move(record);
+  return prepared;
+}
+
 }  // namespace
 
 const char* describeSkipReason(SkipReason reason) {
@@ -96,7 +171,7 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
 
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
-               platform::FileWriter* writer) {
+               platform::FileWriter* writer, unsigned workers) {
   report = BuildIndexReport{};
   // Every document allocates and frees 13 kB per sentence; without this the heap hands
   // that memory back after each document and faults it in again for the next one,
@@ -116,45 +191,36 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   if (!report.failure.ok()) return 0;
   report.filesOpened = true;
 
-  // One record, cleared and reused: a build holds one document in memory at a time.
-  auto record = std::make_unique<DocumentRecord>();
-  for (const DocumentListEntry& entry : documents) {
-    record->clear();
-    record->path = entry.link;
-    const bool extracted =
-        textExtract(*record, programFolder, entry.htmlresult, ExtensionTable::Finder) != 0;
-    // Extraction may have removed quotes; the index keeps the link exactly as listed.
-    record->path = entry.link;
-    if (extracted) {
-      countBigrams(*record);
-      normalizeVectors(*record);
-      if (record->firstSentence) {
-        record->language = chooseIndexLanguage(record->vector, *primary, secondary);
-        // Always the primary profile: every record of an index and every query share
-        // one background, whatever language was recorded.
-        subtractProfile(*record, *primary);
-      }
+  // Documents are read and vectorized on every worker; records are appended here, in
+  // list order, so the files are the same whatever the number of workers. A few
+  // documents per worker wait at most, which bounds the memory their sentences hold.
+  if (workers == 0) workers = defaultWorkerCount();
+  ScratchClaims scratch;
+  auto prepare = [&](std::size_t i) {
+    return prepareDocument(documents[i], programFolder, *primary, secondary, scratch);
+  };
+  auto append = [&](std::size_t i, PreparedDocument prepared) {
+    const DocumentListEntry& entry = documents[i];
+    if (!prepared.record) {
+      report.skipped.push_back({entry.link, prepared.skipped});
+      return true;
     }
-    if (!record->firstSentence) {
-      report.skipped.push_back(
-          {entry.link, extracted ? SkipReason::kNoText : extractionFailure(entry.link)});
-      continue;
-    }
-    scoreSentences(*record, *record);
-    rankSentences(*record);
-    record->setId(entry.id);  // the record's id field holds 23 characters; longer ids are cut
-    const AppendOutcome appended = appendIndexRecord(streams.files(), *record, report.failure);
+    const AppendOutcome appended =
+        appendIndexRecord(streams.files(), *prepared.record, report.failure);
     if (appended == AppendOutcome::kWritten) {
       ++report.recordsWritten;
-    } else if (appended == AppendOutcome::kPathTooLong) {
-      report.skipped.push_back({entry.link, SkipReason::kPathTooLong});
-    } else {
-      // A full disk stays full: the rest of the list would fail the same way.
-      report.writeFailed = true;
-      break;
+      return true;
     }
-  }
-  record->clear();
+    if (appended == AppendOutcome::kPathTooLong) {
+      report.skipped.push_back({entry.link, SkipReason::kPathTooLong});
+      return true;
+    }
+    // A full disk stays full: the rest of the list would fail the same way.
+    report.writeFailed = true;
+    return false;
+  };
+  forEachInOrder<PreparedDocument>(documents.size(), workers, 2 * std::size_t{workers}, prepare,
+                                   append);
   platform::FileStatus closed = streams.close();
   if (report.failure.ok() && !closed.ok()) report.failure = closed;
   if (!report.failure.ok()) report.writeFailed = true;

@@ -46,9 +46,11 @@ struct BuildIndexReport {
 // buildIndex that also fills `report` and writes through `writer` (the default writer
 // when null). The build stops at the first failed write: the files may then end in a
 // partial entry, which is why the finder builds into staging files (indexcommit.h).
+// Documents are extracted and vectorized on `workers` threads (0: one per core) and
+// appended in list order, so the files and the report do not depend on the number.
 // Returns 0 always, like buildIndex.
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
-               platform::FileWriter* writer = nullptr);
+               platform::FileWriter* writer = nullptr, unsigned workers = 0);
 
 }  // namespace tessaly

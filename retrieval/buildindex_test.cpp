@@ -1,5 +1,6 @@
 // Tests of index building: which documents get records, what the files hold after one
-// and after two builds, the profile lookup and the failure report.
+// and after two builds, the profile lookup, the failure report, and builds on several
+// workers.
 #include "retrieval/buildindex.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/profile.h"
 #include "platform/faultyfilewriter.h"
 #include "textextract/textextract.h"
+#include "textextract/testing/stubconverter.h"
 
 namespace tessaly {
 namespace {
@@ -258,6 +260,81 @@ TEST(BuildIndex, AFailedWriteStopsTheBuildAndNamesTheCause) {
     EXPECT_TRUE(report.writeFailed || !report.filesOpened) << c.what;
     EXPECT_EQ(report.failure.error, c.plan.error) << c.what;
     EXPECT_FALSE(report.failure.path.empty()) << c.what;
+  }
+}
+
+// Documents are prepared on several workers and appended in list order, so the files
+// and the report must not depend on the number of workers. Every entry here has the
+// same converter output file, as report.pdf and report.doc of one folder do; the
+// stand-in converter copies its input byte by byte, so two conversions writing that
+// file at once would give documents each other's text.
+TEST(BuildIndex, AnyNumberOfWorkersWritesTheSameFilesAndReport) {
+  IndexScratch scratch;
+  tessaly::testing::installStubConverter(scratch.folder(), "tescvpdf", {"pause 10", "copy"});
+  const char* const topics[] = {"Garten", "Reise", "Brot", "Kirche", "Fluss", "Schule"};
+  DocumentList documents;
+  for (int i = 0; i < 6; ++i) {
+    const std::string pdf = scratch.file("doc" + std::to_string(i) + ".pdf");
+    std::ofstream(pdf, std::ios::binary)
+        << "<p>Das Dokument " << i << " handelt vom Thema " << topics[i]
+        << ". Das Thema " << topics[i] << " steht hier im Mittelpunkt.</p>";
+    documents.push_back(entry(pdf, scratch));
+    if (i % 2 == 0) documents.push_back(entry(kDocs + "missing.txt", scratch));
+  }
+  documents.push_back(entry(kDocs + "garten.txt", scratch));
+  documents.push_back(entry(kDocs + "nopairs.txt", scratch));
+
+  const char* const extensions[] = {"", ".inh", ".idx", ".wdx", ".vec"};
+  BuildIndexReport one;
+  buildIndex(scratch.folder(), scratch.file("one"), documents, one, nullptr, 1);
+  ASSERT_EQ(one.recordsWritten, 8);
+  ASSERT_EQ(one.skipped.size(), 3u);
+  // Each converted document got its own text: both its sentences name its topic.
+  const std::string records = readBytes(scratch.file("one"));
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NE(records.find(std::string("Thema ") + topics[i]), std::string::npos) << topics[i];
+  }
+  for (unsigned workers : {2u, 3u, 8u}) {
+    SCOPED_TRACE(workers);
+    const std::string base = scratch.file("w" + std::to_string(workers));
+    BuildIndexReport many;
+    buildIndex(scratch.folder(), base, documents, many, nullptr, workers);
+    EXPECT_EQ(many.recordsWritten, one.recordsWritten);
+    ASSERT_EQ(many.skipped.size(), one.skipped.size());
+    for (std::size_t i = 0; i < one.skipped.size(); ++i) {
+      EXPECT_EQ(many.skipped[i].path, one.skipped[i].path);
+      EXPECT_EQ(many.skipped[i].reason, one.skipped[i].reason);
+    }
+    for (const char* extension : extensions) {
+      EXPECT_EQ(readBytes(base + extension), readBytes(scratch.file("one") + extension))
+          << "file " << extension;
+    }
+  }
+}
+
+// A full disk ends a build on several workers as it ends one on one: at the first
+// failed write, with nothing appended after it.
+TEST(BuildIndex, AFailedWriteStopsABuildOnSeveralWorkers) {
+  IndexScratch scratch;
+  DocumentList documents;
+  for (int i = 0; i < 12; ++i) {
+    documents.push_back(entry(kDocs + (i % 2 == 0 ? "garten.txt" : "travel.txt"), scratch));
+  }
+  int recordsOnOne = -1;
+  for (unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(workers);
+    platform::FaultyFileWriter::Plan plan;
+    plan.failAtByte = 3000;
+    platform::FaultyFileWriter writer(plan);
+    BuildIndexReport report;
+    buildIndex(scratch.folder(), scratch.file("db" + std::to_string(workers)), documents,
+               report, &writer, workers);
+    EXPECT_TRUE(report.writeFailed);
+    EXPECT_EQ(report.failure.error, plan.error);
+    EXPECT_GT(report.recordsWritten, 0);
+    EXPECT_LT(report.recordsWritten, 12);
+    if (recordsOnOne < 0) recordsOnOne = report.recordsWritten;
+    EXPECT_EQ(report.recordsWritten, recordsOnOne);
   }
 }
 

@@ -7,16 +7,21 @@
 //   log          write argv[0], argv[1] and argv[2], one per line, to <folder>/<name>.args,
 //                where <folder> is its own folder and <name> its file name without ".exe"
 //   write TEXT   write TEXT (with "\n" as a line break, "\\" as a backslash) to argv[2]
+//   copy         write the bytes of argv[1] to argv[2], one byte at a time, so that
+//                a second converter writing the same output at once shows up
+//   pause MS     wait MS milliseconds
 //   stderr TEXT  write TEXT (escaped the same way) to the standard error stream
 //   exit N       end at once with exit status N
 // Without an exit step it ends with status 0. A missing behaviour file, a wrong argument
 // count or an unknown step ends it with status 100 and a message on standard error, so a
 // broken test setup never looks like a converter result.
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -71,6 +76,15 @@ int main(int argc, char** argv) {
       log << argv[0] << "\n" << argv[1] << "\n" << argv[2] << "\n";
     } else if (step == "write") {
       std::ofstream(argv[2], std::ios::binary | std::ios::trunc) << unescape(text);
+    } else if (step == "copy") {
+      std::ifstream in(argv[1], std::ios::binary);
+      std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+      for (char c; in.get(c);) {
+        out.put(c);
+        out.flush();
+      }
+    } else if (step == "pause") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(text.c_str())));
     } else if (step == "stderr") {
       std::cerr << unescape(text);
     } else if (step == "exit") {
