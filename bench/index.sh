@@ -45,6 +45,22 @@ echo "byte-pair pass:  wall ${pairsWall} s, cpu ${pairsCpu} s"
 echo "buildIndex:      wall ${buildWall} s, cpu ${buildCpu} s ($(echo "$buildOut" | field records) records, $(awk -v b="$bytes" -v s="$buildWall" 'BEGIN { printf "%.1f", b / s / 1e6 }') MB/s)"
 echo "RATIO build / byte-pair pass: wall $(ratio "$buildWall" "$pairsWall"), cpu $(ratio "$buildCpu" "$pairsCpu")"
 
+echo "== all cores beside one thread: the same index, faster"
+# The same corpus built on one thread and on one per core; the files must be equal.
+oneOut=$(timed "$bench" build "$work/prog/" "$work/db/one" "$work/corpus" 1)
+oneWall=$(echo "$oneOut" | field wall); oneCpu=$(echo "$oneOut" | field cpu)
+cores=$(nproc)
+echo "buildIndex --jobs 1:      wall ${oneWall} s, cpu ${oneCpu} s"
+echo "buildIndex on ${cores} cores:   wall ${buildWall} s, cpu ${buildCpu} s"
+same=yes
+for extension in "" .inh .idx .wdx .vec; do
+  cmp -s "$work/db/one$extension" "$work/db/full$extension" || { same=no; echo "DIFFERENT: index file '$extension'"; }
+done
+echo "index files identical to the one-thread build: $same"
+echo "RATIO one thread / all ${cores} cores, wall (target >= 1.7 on 2 cores): $(ratio "$oneWall" "$buildWall")"
+rm -f "$work/db/one"*
+[ "$same" = yes ] || exit 1
+
 echo "== atomic rebuild: staging files synced and moved into place, beside an in-place build"
 # Both write a fresh index of the same corpus; the in-place one into the old files
 # (emptied first, as before), the atomic one beside them. Alternated and repeated, so

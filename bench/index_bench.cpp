@@ -2,7 +2,8 @@
 // bench/index.sh runs its commands beside their baselines and prints the ratios.
 //   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all) from
 //                                      the sample texts, 1000 per sub-folder
-//   build PROGRAM BASE CORPUS          buildIndex per sub-folder, as the finder does
+//   build PROGRAM BASE CORPUS [JOBS]   buildIndex per sub-folder, as the finder does, on
+//                                      JOBS threads (default: one per core)
 //   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
 //                                      as the finder's rebuild does (commit: the
 //                                      sync and move alone)
@@ -120,7 +121,8 @@ std::vector<fs::path> sortedEntries(const fs::path& folder, bool folders) {
   return entries;
 }
 
-int build(const std::string& programFolder, const std::string& base, const fs::path& corpusDir) {
+int build(const std::string& programFolder, const std::string& base, const fs::path& corpusDir,
+          unsigned jobs) {
   const auto start = Clock::now();
   long documents = 0;
   long records = 0;
@@ -133,7 +135,7 @@ int build(const std::string& programFolder, const std::string& base, const fs::p
       bytes += static_cast<long long>(fs::file_size(file));
     }
     tessaly::BuildIndexReport report;
-    tessaly::buildIndex(programFolder, base, list, report);
+    tessaly::buildIndex(programFolder, base, list, report, nullptr, jobs);
     if (!report.filesOpened || report.writeFailed) {
       std::cerr << "cannot write the index at " << base << "\n";
       return 1;
@@ -266,7 +268,10 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "corpus") {
     return corpus(args[1], args[2], std::stol(args[3]), std::stol(args[4]));
   }
-  if (args.size() == 4 && args[0] == "build") return build(args[1], args[2], args[3]);
+  if ((args.size() == 4 || args.size() == 5) && args[0] == "build") {
+    const unsigned jobs = args.size() == 5 ? static_cast<unsigned>(std::stoul(args[4])) : 0;
+    return build(args[1], args[2], args[3], jobs);
+  }
   if (args.size() == 4 && args[0] == "atomic") return atomicBuild(args[1], args[2], args[3]);
   if (args.size() == 2 && args[0] == "pairs") return pairs(args[1]);
   if (args.size() == 6 && args[0] == "search") {
