@@ -69,7 +69,13 @@ ConversionOutcome convertChunks(ChunkedDocument& document, ParagraphSink& sink) 
   ParagraphAssembler paragraphs(sink);
   // Filters fill a caller's buffer; a few thousand units keep the calls few.
   std::array<char16_t, 4096> buffer{};
+  int chunksWithoutText = 0;
   while (sink.accepting()) {
+    if (chunksWithoutText >= kMaxChunksWithoutText) {
+      return ConversionOutcome::failed(ConversionStatus::Unreadable,
+                                       "the document filter returns chunks without text and without end");
+    }
+    ++chunksWithoutText;  // until this chunk brings text
     ChunkStep chunk = document.nextChunk();
     switch (chunk.kind) {
       case ChunkStep::Kind::End:
@@ -109,6 +115,7 @@ ConversionOutcome convertChunks(ChunkedDocument& document, ParagraphSink& sink) 
       chunkDone = piece.kind == TextPiece::Kind::LastText;
       if (piece.count != 0) {
         emptyPieces = 0;
+        chunksWithoutText = 0;
       } else if (!chunkDone && ++emptyPieces >= kMaxEmptyPieces) {
         return ConversionOutcome::failed(ConversionStatus::Unreadable,
                                          "the document filter delivers no text and does not end its chunk");

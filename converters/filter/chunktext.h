@@ -73,12 +73,16 @@ class ParagraphAssembler {
 // stuck: a filter that neither delivers text nor ends its chunk would loop forever.
 inline constexpr int kMaxEmptyPieces = 1000;
 
+// Chunks in a row that bring no text (values, unavailable parts, empty text chunks) before
+// the filter counts as stuck: one that repeats such an answer would never reach its end.
+inline constexpr int kMaxChunksWithoutText = 100000;
+
 // Reads every chunk of document into sink: text chunks with a Sentence, Paragraph or
 // Chapter break start a new paragraph, a Word break adds a space, None continues the
 // text; chunks without text and unavailable parts are passed over. Stops early when the
 // sink stops accepting. Converted when the filter reached its end; Encrypted on Locked;
 // Unreadable with the filter's failure, or when it reports more text than the buffer
-// holds or gets stuck. A failure is never reported as Converted, whatever was read.
+// holds or gets stuck (kMaxEmptyPieces, kMaxChunksWithoutText). A failure is never reported as Converted, whatever was read.
 ConversionOutcome convertChunks(ChunkedDocument& document, ParagraphSink& sink);
 
 }  // namespace tessaly

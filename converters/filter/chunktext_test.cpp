@@ -120,6 +120,9 @@ TEST(ConvertChunks, BreaksAndLineEndsMakeParagraphs) {
 TEST(ConvertChunks, FailuresAreNeverConverted) {
   std::vector<Answer> stuck = {chunk(Kind::Text)};
   for (int i = 0; i < kMaxEmptyPieces; ++i) stuck.push_back(text(u""));
+  std::vector<Answer> endless = {chunk(Kind::Text), text(u"read", Piece::LastText)};
+  for (int i = 0; i < kMaxChunksWithoutText; ++i)
+    endless.push_back(i % 2 == 0 ? chunk(Kind::Unavailable) : chunk(Kind::NonText));
   Answer oversized = text(u"abc");
   oversized.piece.count = 5000;  // more than any buffer the loop hands out
   struct Case {
@@ -136,6 +139,7 @@ TEST(ConvertChunks, FailuresAreNeverConverted) {
       {"more text than the buffer holds", {chunk(Kind::Text), oversized}, ConversionStatus::Unreadable,
        "reported 5000 characters"},
       {"a chunk that never ends nor delivers", stuck, ConversionStatus::Unreadable, "does not end"},
+      {"chunks without text that never end", endless, ConversionStatus::Unreadable, "without end"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
