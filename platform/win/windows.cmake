@@ -14,4 +14,7 @@ tessaly_add_test(platform_win_test SOURCES win/platform_win_test.cpp LIBS tessal
 add_executable(tessaly_argrecorder ${CMAKE_CURRENT_SOURCE_DIR}/win/argrecorder_main.cpp)
 if(TARGET platform_win_test)
   add_dependencies(platform_win_test tessaly_argrecorder)  # both land in this build folder
+  # Its settings case removes and writes the summarizer's product key, which other suites
+  # record an install root in: they take turns.
+  set_tests_properties(platform_win_test PROPERTIES RESOURCE_LOCK tessaly_preview_product_key)
 endif()
