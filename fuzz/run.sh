@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each one.
 #   fuzz/run.sh --short        every target for 20 seconds (CI)
 #   fuzz/run.sh SECONDS [NAME] every target (or NAME) for SECONDS
-# Seed inputs come from fuzz/corpus/<target>/; new findings are left in build-fuzz/.
+# Seed inputs come from fuzz/corpus/<target>/; each target's findings (crash, timeout,
+# out-of-memory inputs) are left in build-fuzz/findings/<target>/, emptied before it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -20,16 +21,19 @@ for target in build-fuzz/fuzzers/*; do
   name=$(basename "$target")
   [ -n "$only" ] && [ "$name" != "$only" ] && continue
   corpus=build-fuzz/corpus/$name
-  mkdir -p "$corpus"
+  findings=build-fuzz/findings/$name
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
   echo "== $name ($seconds s)"
   if ! (cd build-fuzz && "../$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "../$corpus" "${seeds[@]/#/../}" 2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|Done)' ); then
+        -artifact_prefix="findings/$name/" -print_final_stats=1 "../$corpus" "${seeds[@]/#/../}" \
+        2>&1 | grep -E '^(stat::number_of_executed_units|==|SUMMARY|Done)' ); then
     status=1
   fi
-  if ls build-fuzz/crash-* build-fuzz/timeout-* build-fuzz/oom-* >/dev/null 2>&1; then
-    echo "findings for $name:"; ls build-fuzz/crash-* build-fuzz/timeout-* build-fuzz/oom-* 2>/dev/null
+  if [ -n "$(ls -A "$findings")" ]; then
+    echo "findings for $name:"; ls "$findings"
     status=1
   fi
 done

@@ -3,14 +3,18 @@
 # Runs apt-get only when something is missing; needs root (or sudo) for that.
 set -euo pipefail
 
+# The compilers and CMake; GoogleTest for the suites; clang and its libFuzzer run-time
+# for fuzz/; poppler-cpp for the PDF converter. The benchmarks install their own
+# baselines (poppler-utils, recoll, ...) when they run.
 packages=(
   build-essential cmake g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   clang libclang-rt-14-dev
-  libpoppler-cpp-dev poppler-utils
+  libpoppler-cpp-dev
 )
 # The Qt programs (Kinfold, readerlink): the web engine's process binary is not pulled in
-# by the -dev packages, and Kinfold aborts at start without it.
+# by the -dev packages, and Kinfold aborts at start without it. The offscreen GUI tests
+# and screenshots need one installed font family.
 packages+=(qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   fonts-liberation)
 # The English translations of the Qt windows: CMake's Qt6LinguistTools package and the
