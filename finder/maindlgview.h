@@ -60,6 +60,12 @@ class MainDlgView {
   // Shows an information box captioned kMessageCaption and returns once the user has
   // closed it.
   virtual void showMessage(const WindowText& text) = 0;
+  // `source` in the user's language and the system's 8-bit encoding, as a pane takes
+  // it (the result list's notice).
+  virtual std::string localText(const char* source) = 0;
+  // `text` (ISO-8859-1, as the engine writes summaries) in the system's 8-bit encoding.
+  virtual std::string latin1ToLocal(const std::string& text) = 0;
+
   // Hides the window and ends the program's event loop with `code` once it is gone.
   virtual void quit(int code) = 0;
 
