@@ -49,8 +49,7 @@ QString droppedPath(const QMimeData* data) {
 }  // namespace
 
 MainDlg::MainDlg(MainDlgHooks hooks)
-    : QDialog(nullptr), hooks_(std::move(hooks)), units_(QApplication::font()),
-      ) {
+    : QDialog(nullptr), hooks_(std::move(hooks)), units_(QApplication::font()) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [](QWidget* parent, const QString& caption, const QString& text) {
       QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
@@ -72,7 +71,8 @@ MainDlg::MainDlg(MainDlgHooks hooks)
   }
   initWindowResources();
   createControls();
-  logic_ = std::make_unique<MainDlgLogic>(*this, *dbList_, *resultList_);
+  MainDlgView& view = *this;  // a private base: only MainDlg itself hands it out
+  logic_ = std::make_unique<MainDlgLogic>(view, *dbList_, *resultList_);
   searchTimer_.setInterval(kSearchTimerMs);
   connect(&searchTimer_, &QTimer::timeout, this, [this] { logic_->onSearchTimer(); });
   connect(threshold_, &QComboBox::currentIndexChanged, this,
