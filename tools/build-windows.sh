@@ -45,8 +45,8 @@ mkdir -p "$WINEPREFIX"
 wineserver -p || true  # already running for this prefix: fine
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1
-# Windows of the finder's tests need a window driver but no screen: Wine's null driver
-# creates them off screen.
+# Without a display Wine creates no windows at all: the null display driver keeps windows
+# and their messages working (dialogs, hosted controls) and draws nothing.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
 
 cmake --build "$root/build-win" -j2
