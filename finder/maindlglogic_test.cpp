@@ -630,6 +630,12 @@ TEST_F(MainDlgLogicTest, WorkersFinishingAfterTheWindowIsGoneChangeNothing) {
   start(german_.string());  // index mode: the DB list selects it and a search starts
   ASSERT_FALSE(logic_->searchIdle());
   logic_->onBuildDb();
+  // The search reports idle after posting its last change, which the window has not
+  // run yet when it goes.
+  for (int waited = 0; !logic_->searchIdle() && waited < 12000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(logic_->searchIdle());
   logic_.reset();
   view_.joinWorkers();
   const std::size_t shown = view_.progress.size();

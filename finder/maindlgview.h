@@ -21,7 +21,8 @@ inline constexpr int kIdRemoveDb = 1005;
 inline constexpr int kIdBuildDb = 1007;
 inline constexpr int kIdPathField = 1008;
 inline constexpr int kIdProgress = 1009;
-// The window message a finished build posts to the window.
+// The number of the window message that carries the build-finished event (and any other
+// task runOnWindowThread hands over) where the toolkit is one of window messages.
 inline constexpr int kMsgDbBuilt = 9999;
 // The interval of the search timer; each tick calls MainDlgLogic::onSearchTimer.
 inline constexpr int kSearchTimerMs = 200;
@@ -73,9 +74,11 @@ class MainDlgView {
   virtual void startSearchTimer() = 0;
   virtual void stopSearchTimer() = 0;
 
-  // Runs `task` on the window's thread after the events already queued there. Safe for
-  // concurrent use from any thread while the view exists (MainDlgLogic calls it from its
-  // workers only while the logic exists, and the view outlives the logic).
+  // Runs `task` on the window's thread after the events already queued there; never
+  // before returning, also when called on the window's thread (the caller may hold a
+  // lock that the task takes). Safe for concurrent use from any thread while the view
+  // exists (MainDlgLogic calls it from its workers only while the logic exists, and the
+  // view outlives the logic).
   virtual void runOnWindowThread(std::function<void()> task) = 0;
   // Runs `work` on a new thread and returns at once; the thread may outlive the window.
   virtual void startWorker(std::function<void()> work) = 0;
