@@ -16,8 +16,9 @@ namespace tessaly {
 namespace {
 
 constexpr UINT_PTR kSearchTimerId = 1;
-// A task for the window's thread; lParam owns a heap std::function<void()>.
-constexpr UINT kRunTaskMessage = WM_APP + 2;
+// A task for the window's thread, the build-finished event among them (MSG_DB_BUILT);
+// lParam owns a heap std::function<void()>.
+constexpr UINT kRunTaskMessage = kMsgDbBuilt;
 // The chooser panel's controls, shown over the result list.
 constexpr int kIdChooserPrompt = 1101;
 constexpr int kIdChooseFolder = 1102;

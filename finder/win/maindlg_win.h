@@ -1,7 +1,7 @@
 // MainDlgWin: the finder's window on Windows, a modeless dialog from template 129. It
 // shows what MainDlgLogic asks for (MainDlgView) and hands the dialog's events to it:
 // buttons and the threshold box (WM_COMMAND), the panes' notifications (WM_NOTIFY), the
-// search timer (WM_TIMER) and tasks posted from the workers.
+// search timer (WM_TIMER) and tasks posted from the workers (MSG_DB_BUILT, 9999).
 #pragma once
 
 #include <windows.h>
