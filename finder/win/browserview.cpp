@@ -197,7 +197,10 @@ LRESULT CALLBACK BrowserView::windowProcedure(HWND window, UINT message, WPARAM 
 }
 
 bool BrowserView::navigate(int resourceNumber) {
-  if (!browser_) {
+  // The page is an HTML resource (type 23) of the program itself; without it the
+  // browser would only show its own error page.
+  if (!browser_ || FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceNumber),
+                                 MAKEINTRESOURCEW(23)) == nullptr) {
     return false;
   }
   wchar_t program[MAX_PATH * 2];
