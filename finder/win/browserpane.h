@@ -83,6 +83,9 @@ struct BrowserPaneOptions {
 // in-place activation, navigation refused, load error, timeout) gives null, destroys
 // what it made and puts the reason into `error` (may be null); the caller shows a
 // plain list instead. COM must be initialised (apartment-threaded) on the thread.
+// The pane's window is GetDlgItem(parent, controlId); the caller moves it with its
+// layout (the control inside follows the window's size). To fill a host control of the
+// dialog, pass the host as parent and its client area as bounds.
 std::unique_ptr<BrowserPane> createBrowserPane(const BrowserPaneOptions& options,
                                                std::string* error);
 

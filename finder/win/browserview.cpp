@@ -24,6 +24,8 @@ bool registerWindowClass(WNDPROC procedure) {
   if (GetClassInfoExW(module, kWindowClass, &windowClass)) {
     return true;
   }
+  windowClass = WNDCLASSEXW{};
+  windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = module;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -60,7 +62,8 @@ std::unique_ptr<BrowserView> BrowserView::create(HWND parent, int controlId,
   std::string reason;
   std::unique_ptr<BrowserView> view(new BrowserView());
   if (!registerWindowClass(&BrowserView::windowProcedure)) {
-    reason = failure("the pane's window class cannot be registered", HRESULT_FROM_WIN32(GetLastError()));
+    reason = failure("the pane's window class cannot be registered",
+                     HRESULT_FROM_WIN32(GetLastError()));
   } else {
     view->window_ = CreateWindowExW(
         0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP,
@@ -68,7 +71,8 @@ std::unique_ptr<BrowserView> BrowserView::create(HWND parent, int controlId,
         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
         GetModuleHandleW(nullptr), nullptr);
     if (view->window_ == nullptr) {
-      reason = failure("the pane's window cannot be created", HRESULT_FROM_WIN32(GetLastError()));
+      reason = failure("the pane's window cannot be created",
+                       HRESULT_FROM_WIN32(GetLastError()));
     } else {
       SetWindowLongPtrW(view->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view.get()));
       if (view->host(&reason)) {
@@ -84,8 +88,9 @@ std::unique_ptr<BrowserView> BrowserView::create(HWND parent, int controlId,
 
 bool BrowserView::host(std::string* error) {
   site_ = new BrowserSite(window_, nullptr);
-  HRESULT outcome = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
-                                     IID_IOleObject, reinterpret_cast<void**>(control_.GetAddressOf()));
+  HRESULT outcome =
+      CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                       reinterpret_cast<void**>(control_.GetAddressOf()));
   if (FAILED(outcome)) {
     *error = failure("the browser control cannot be created", outcome);
     return false;
@@ -197,7 +202,10 @@ LRESULT CALLBACK BrowserView::windowProcedure(HWND window, UINT message, WPARAM 
 }
 
 bool BrowserView::navigate(int resourceNumber) {
-  if (!browser_) {
+  // The page is an HTML resource (type 23) of the program itself; without it the
+  // browser would only show its own error page.
+  if (!browser_ || FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceNumber),
+                                 MAKEINTRESOURCEW(23)) == nullptr) {
     return false;
   }
   wchar_t program[MAX_PATH * 2];

@@ -117,6 +117,10 @@ TEST_F(BrowserViewTest, HostsTheControlInPlaceOverThePaneWindow) {
   EXPECT_EQ(controlArea.right - controlArea.left, 250);
   EXPECT_EQ(controlArea.bottom - controlArea.top, 120);
 
+  // Loading starts only for a page the program holds.
+  EXPECT_FALSE(view->navigate(999));
+  EXPECT_TRUE(view->navigate(205));
+
   view.reset();
   EXPECT_EQ(GetDlgItem(parent_, kPaneId), nullptr);
 }

@@ -12,8 +12,8 @@ class PageView {
  public:
   virtual ~PageView() = default;
 
-  // Starts loading page resource `resourceNumber` of the program; false when the load
-  // cannot be started.
+  // Starts loading page resource `resourceNumber` of the program; false when the
+  // program has no such page or the load cannot be started.
   virtual bool navigate(int resourceNumber) = 0;
   // Inserts `html` at the end of the page's #inner element.
   virtual bool appendItem(const std::wstring& html) = 0;
