@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "finder/win/kinfoldres.h"
@@ -161,6 +162,17 @@ INT_PTR MainDlgWin::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    case WM_DROPFILES: {
+      // While the chooser is shown, a folder or document dropped on the window is taken
+      // as if chosen; otherwise drops are ignored.
+      HDROP drop = reinterpret_cast<HDROP>(wParam);
+      char path[MAX_PATH] = {};
+      if (logic_ != nullptr && logic_->choosing() && DragQueryFileA(drop, 0, path, MAX_PATH) > 0) {
+        logic_->startWith(path);
+      }
+      DragFinish(drop);
+      return TRUE;
+    }
     case kRunTaskMessage: {
       std::unique_ptr<std::function<void()>> task(
           reinterpret_cast<std::function<void()>*>(lParam));
@@ -192,6 +204,7 @@ void MainDlgWin::initDialog() {
   dbRoute_ = std::make_unique<RoutedPane>(*dbPane_, window_, dbHost);
   resultRoute_ = std::make_unique<RoutedPane>(*resultPane_, window_, resultHost);
   logic_ = std::make_unique<MainDlgLogic>(*this, *dbRoute_, *resultRoute_);
+  DragAcceptFiles(window_, TRUE);
 }
 
 bool MainDlgWin::onCommand(int id, int code) {

@@ -5,6 +5,9 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -84,6 +87,7 @@ class MainDlgWinTest : public ::testing::Test {
       panes_.push_back(pane.get());
       return pane;
     };
+    hooks.chooseFolder = [this](HWND) { return chosenFolder_; };
     hooks.showMessage = [this](HWND, const std::wstring& caption, const std::wstring& text) {
       messages_.push_back({caption, text});
     };
@@ -137,6 +141,7 @@ class MainDlgWinTest : public ::testing::Test {
   fs::path documents_ = root_.path() / "Texte" / "de";
   std::vector<PlainPane*> panes_;  // DB list, result list
   std::vector<ShownMessage> messages_;
+  std::string chosenFolder_;  // what the folder chooser gives
   int quitCode_ = -1;
 };
 
@@ -278,6 +283,52 @@ TEST_F(MainDlgWinTest, FindModeWithoutAnyDbSaysSoAndEndsWithCodeZero) {
   EXPECT_EQ(messages_[0].caption, L"Tessaly Kinfold");
   EXPECT_EQ(messages_[0].text, utf8ToWide(kNoDbText));
   EXPECT_EQ(messages_[0].text.rfind(L"Keine Datenbank angelegt!\n\nBitte legen Sie", 0), 0u);
+}
+
+// A drop of one file as the shell hands it to a window: a DROPFILES block.
+HDROP dropOf(const std::string& path) {
+  const std::size_t size = sizeof(DROPFILES) + path.size() + 2;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = FALSE;
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), path.c_str(), path.size());
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+TEST_F(MainDlgWinTest, StartedWithoutDocumentTakesAChosenOrDroppedFolder) {
+  constexpr int kChooseFolderButton = 1102;
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "dropped" : "chosen");
+    chosenFolder_ = documents_.string();
+    auto window = makeWindow();
+    window->logic().initFromCommandLine(parseWindowsCommandLine(""));
+    HWND dialog = window->window();
+    ASSERT_TRUE(window->logic().choosing());
+    HWND button = GetDlgItem(dialog, kChooseFolderButton);
+    ASSERT_NE(button, nullptr);
+    // Shown in the result list's place (the dialog itself is not shown yet).
+    EXPECT_TRUE(GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog, IDC_RESULTLIST), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(windowText(button), wideToLocal(utf8ToWide(kChooseFolderText)));
+    // A drop while a DB is being chosen is the only way in besides the button.
+    if (drop) {
+      SendMessageA(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(documents_.string())), 0);
+    } else {
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kChooseFolderButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+    }
+    EXPECT_FALSE(window->logic().choosing());
+    EXPECT_FALSE(GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongA(GetDlgItem(dialog, IDC_RESULTLIST), GWL_STYLE) & WS_VISIBLE);
+    ASSERT_TRUE(runUntil(*window, [&] { return pane(0).GetCount() == 1; }));
+    EXPECT_EQ(pane(0).shownLine(0), makeDbName(documents_.string()));
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_PATHFIELD)), documents_.string());
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_BUILDDB)));
+    ASSERT_TRUE(settle(*window));
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(MainDlgWinTest, BuildsTheDbAndFindsSimilarDocumentsInVoteOrder) {
