@@ -19,11 +19,11 @@ done
 
 if [[ $install == 1 ]] && ! { command -v x86_64-w64-mingw32-g++-posix &&
                                  command -v x86_64-w64-mingw32-widl && command -v wine &&
-                                 command -v makensis; } >/dev/null; then
+                                 command -v makensis && command -v Xvfb && command -v xwd; } >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix mingw-w64-tools \
-    wine wine64 nsis >/dev/null
+    wine wine64 nsis xvfb x11-apps imagemagick >/dev/null
 fi
 
 # Wine, quiet and headless: a crash must fail (no debugger that exits 0), no Mono or
@@ -45,6 +45,9 @@ mkdir -p "$WINEPREFIX"
 wineserver -p || true  # already running for this prefix: fine
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+# Without a display Wine creates no windows at all: the null display driver keeps windows
+# and their messages working (dialogs, hosted controls) and draws nothing.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
 
 cmake --build "$root/build-win" -j2
 

@@ -15,7 +15,16 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPREFIX="$work/wineprefix"
 export DISPLAY=
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
+xvfb_pid=
+trap 'wineserver -k >/dev/null 2>&1; [[ -n $xvfb_pid ]] && kill "$xvfb_pid"; rm -rf "$work"' EXIT
+# The installed finder needs a screen for its window: a virtual one, when Xvfb is there,
+# for the whole run, so every Wine process of the prefix sees the same display.
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] && export DISPLAY=":$(head -n 1 "$work/display")"
+fi
 
 failures=0
 pass() { echo "PASS: $*"; }
@@ -131,6 +140,110 @@ else
   fail "installed Tessaly-Preview.exe: exit $status, output '${summary:0:200}', errors '$(head -c 200 "$work/preview.err")'"
 fi
 
+# --- the installed finder, end to end ---
+# Started as the Explorer extension starts it (the raw line -x"<path>" -t"<root>"), driven
+# by kinfold_driver: clicks, message boxes, each step with a timeout.
+kinfold="$win_root\\DeskLore\\Kinfold.exe"
+driver="$build/finder/win/kinfold_driver.exe"
+links=$(find "$WINEPREFIX/drive_c" -name 'Tessaly Kinfold.lnk' 2>/dev/null)
+if [[ -f $unix_root/DeskLore/Kinfold.exe ]]; then
+  [[ -n $links ]] && pass "start-menu entry for Kinfold.exe created" ||
+    fail "no start-menu entry 'Tessaly Kinfold.lnk' after the install"
+fi
+docs_win='C:\Kinfold-Docs'
+docs_unix="$WINEPREFIX/drive_c/Kinfold-Docs"
+# kinfold_run SECONDS ARGUMENTS STEPS...: starts Kinfold.exe with ARGUMENTS, runs each
+# STEP (a driver command line), and prints the driver's "exit N" of Kinfold.
+kinfold_run() {
+  local seconds=$1 arguments=$2 step
+  shift 2
+  timeout $((seconds + 30)) wine "$driver" run "$seconds" "\"$kinfold\" $arguments" \
+    </dev/null >"$work/kinfold.exit" 2>&1 &
+  local runner=$!
+  for step in "$@"; do
+    eval "timeout $((seconds + 10)) wine \"\$driver\" $step" </dev/null >>"$work/kinfold.steps" 2>&1 ||
+      echo "step failed: $step" >>"$work/kinfold.steps"
+  done
+  wait "$runner"
+  tr -d '\r' <"$work/kinfold.exit"
+}
+# index_build: builds the DB of the sample folder through the window: the build button,
+# the "DB erstellt." message answered, then "&Beenden".
+index_build() {
+  : >"$work/kinfold.steps"
+  kinfold_run 120 "-x\"$docs_win\" -t\"$win_root\"" \
+    'click "Tessaly - Kinfold" 1007 60' 'answer "Tessaly Kinfold" 110' 'click "Tessaly - Kinfold" 1 30'
+}
+if [[ ! -f $unix_root/DeskLore/Kinfold.exe ]]; then
+  echo "installer-test: no Kinfold.exe staged, the finder is not run"
+elif [[ -z ${DISPLAY:-} ]]; then
+  fail "no Xvfb for the finder's window (apt: xvfb); Kinfold.exe not run"
+else
+  cp -r "$root/samples/docs/de" "$docs_unix"
+  first=$(index_build)
+  db=$(cd "$docs_unix" && ls -d ./*_mdx 2>/dev/null | head -n 1 | sed 's|^\./||')
+  if [[ $first == "exit 1" && -n $db ]] && grep -q '^DB erstellt\.' "$work/kinfold.steps"; then
+    pass "installed Kinfold.exe builds the DB $db of $docs_win and ends with code 1"
+  else
+    fail "Kinfold.exe index build: '$first', DB '${db:-none}', steps: $(tr -d '\r' <"$work/kinfold.steps" | head -c 300)"
+  fi
+  if [[ -n $db ]]; then
+    mkdir -p "$work/first"
+    cp "$docs_unix/$db/$db".{vec,idx} "$work/first/"
+    second=$(index_build)
+    if [[ $second == "exit 1" ]] && cmp -s "$work/first/$db.vec" "$docs_unix/$db/$db.vec" &&
+       cmp -s "$work/first/$db.idx" "$docs_unix/$db/$db.idx"; then
+      pass "a second build of $db writes the same vector and slot index files, byte for byte"
+    else
+      fail "the second build of $db ('$second') wrote other .vec or .idx files"
+    fi
+  fi
+  # The Linux build of the same documents, when there is one. Its folder walk lists the
+  # documents in directory order, Wine's in name order: equal files need the same order.
+  native_cli="$root/build/cli/tessaly"
+  if [[ -n $db && -x $native_cli ]]; then
+    mkdir -p "$work/linux/root/DeskLore" "$work/linux/root/tmp"
+    cp -r "$root/samples/docs/de" "$work/linux/Kinfold-Docs"
+    "$native_cli" index "$work/linux/Kinfold-Docs" -t "$work/linux/root" >/dev/null 2>&1
+    linux_db=$(cd "$work/linux/Kinfold-Docs" && ls -d ./*_mdx | head -n 1 | sed 's|^\./||')
+    if cmp -s "$work/linux/Kinfold-Docs/$linux_db/$linux_db.vec" "$docs_unix/$db/$db.vec" &&
+       cmp -s "$work/linux/Kinfold-Docs/$linux_db/$linux_db.idx" "$docs_unix/$db/$db.idx"; then
+      pass "the vector and slot index files equal the Linux build's byte for byte"
+    else
+      echo "NOTE: .vec/.idx differ from the Linux build's (documents in another order?)"
+    fi
+  fi
+
+  # Find mode: the result file's votes and order, against the Linux `tessaly find`.
+  rm -f "$unix_root/tmp/RankOutput.xml"
+  : >"$work/kinfold.steps"
+  found=$(kinfold_run 120 "-x\"$docs_win\\fahrradreparatur.txt\" -t\"$win_root\"" \
+    'wait-file "C:\\Tessaly-Test\\Root\\tmp\\RankOutput.xml" 90' 'click "Tessaly - Kinfold" 1 30')
+  # One "vote file-name" line per hit, in file order.
+  hits=$(tr -d '\r' <"$unix_root/tmp/RankOutput.xml" 2>/dev/null |
+    sed -n 's|.*<vote>\(.*\)</vote>.*|\1|p; s|.*<link><!\[CDATA\[.*\\\(.*\)\]\]></link>.*|\1|p' |
+    paste -d ' ' - -)
+  if [[ $found == "exit 1" && $(head -n 1 <<<"$hits") == "100 fahrradreparatur.txt" ]]; then
+    pass "installed Kinfold.exe finds $(wc -l <<<"$hits") similar documents, the document itself first"
+  else
+    fail "Kinfold.exe find: '$found', hits '$hits', steps: $(tr -d '\r' <"$work/kinfold.steps" | head -c 300)"
+  fi
+  if [[ -x $native_cli && -n ${linux_db:-} ]]; then
+    expected=$("$native_cli" find "$work/linux/Kinfold-Docs/fahrradreparatur.txt" \
+      -t "$work/linux/root" 2>/dev/null | awk -F '\t' '{ n = split($2, p, "/"); print $1 " " p[n] }')
+    if [[ -n $hits && $hits == "$expected" ]]; then
+      pass "RankOutput.xml holds the votes and order of the Linux tessaly find"
+    else
+      fail "RankOutput.xml hits '$hits' differ from tessaly find's '$expected'"
+    fi
+  else
+    echo "installer-test: no Linux build/cli/tessaly, the finder's hits are not compared"
+  fi
+  # The uninstall check below starts from the catalogue alone; the finder's lock file
+  # beside it is the finder's, not the installer's.
+  rm -f "$unix_root/DeskLore/dbdescription.xml.lock"
+fi
+
 # A second installation elsewhere would orphan the first one's files and registrations:
 # the installer refuses it and writes nothing.
 if timeout 60 wine "$installer" /S '/D=C:\Tessaly-Second' </dev/null >/dev/null 2>&1; then
@@ -172,6 +285,11 @@ for product in "${products[@]}"; do
     fail "HKLM\\Software\\Tessaly\\$product is still there" ||
     pass "HKLM\\Software\\Tessaly\\$product removed"
 done
+if [[ -n $links ]]; then
+  [[ -z $(find "$WINEPREFIX/drive_c" -name 'Tessaly Kinfold.lnk' 2>/dev/null) ]] &&
+    pass "start-menu entry for Kinfold.exe removed" ||
+    fail "the start-menu entry 'Tessaly Kinfold.lnk' is still there after uninstalling"
+fi
 key_exists 'HKLM\Software\Tessaly' && fail "HKLM\\Software\\Tessaly is still there" ||
   pass "HKLM\\Software\\Tessaly removed"
 for dll in "${!dlls[@]}"; do

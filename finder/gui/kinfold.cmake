@@ -5,27 +5,25 @@ if(NOT TARGET tessaly_finder_core)
   return()
 endif()
 
-# The texts that name the desktop's actions: the Explorer's on Windows, the file
-# managers' elsewhere.
-if(WIN32)
-  set(kinfold_desktop_texts windowtexts_win.cpp)
-else()
-  set(kinfold_desktop_texts windowtexts_linux.cpp)
-endif()
 add_library(tessaly_finder_window STATIC
-  dialogunits.cpp dialoglayout.cpp maindlg.cpp maindlg_workers.cpp startoptions.cpp
-  translation.cpp windowtexts.cpp ${kinfold_desktop_texts} workerthreads.cpp
+  dialogunits.cpp dialoglayout.cpp maindlg.cpp maindlg_view.cpp startoptions.cpp
+  translation.cpp windowtexts.cpp workerthreads.cpp
   images/finder_images.qrc)
 target_link_libraries(tessaly_finder_window PUBLIC tessaly_finder_listbox tessaly_finder_core)
 target_compile_definitions(tessaly_finder_window PRIVATE TESSALY_VERSION="${PROJECT_VERSION}")
 
 # German is the source language of the texts; the English translation is compiled by
 # lrelease into the library's resources as :/i18n/kinfold_en.qm. Without Qt's
-# Linguist tools the window stays German.
+# Linguist tools the window stays German. Most texts live in the finder core, marked
+# there: lupdate reads them from the core's sources, both desktops' texts included.
 find_package(Qt6 COMPONENTS LinguistTools QUIET)
 if(TARGET Qt6::lrelease)
+  set(kinfold_text_sources
+    maindlg.cpp maindlg_view.cpp startoptions.cpp windowtexts.cpp main.cpp
+    ../kinfoldtexts.cpp ../kinfoldtexts_linux.cpp ../kinfoldtexts_win.cpp
+    ../maindlglogic.cpp ../maindlglogic_workers.cpp)
   qt_add_translations(tessaly_finder_window TS_FILES kinfold_en.ts RESOURCE_PREFIX /i18n
-    LUPDATE_OPTIONS -no-obsolete)
+    SOURCES ${kinfold_text_sources} LUPDATE_OPTIONS -no-obsolete)
 else()
   message(STATUS "Kinfold: Qt Linguist tools not found, the window speaks German only")
 endif()

@@ -1,27 +1,21 @@
-// MainDlg: the finder's only window. The DB list and the result list (HTML list panes),
-// the document path and threshold on top, the DB name and buttons below the DB list,
-// the progress bar at the bottom; its event map routes pane notifications, buttons, the
-// threshold box, the build-finished event and the search timer to their handlers.
+// MainDlg: the finder's only window in Qt. The DB list and the result list (HTML list
+// panes), the document path and threshold on top, the DB name and buttons below the DB
+// list, the progress bar at the bottom. It lays the controls out, takes dropped files and
+// forwards every event to MainDlgLogic, whose view it is.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 
 #include "finder/commandline.h"
-#include "finder/indexworker.h"
-#include "finder/progress.h"
-#include "finder/searchworker.h"
-#include "finder/startup.h"
 #include "finder/gui/dialogunits.h"
-#include "finder/hlnotify.h"
 #include "finder/gui/windowtexts.h"
+#include "finder/maindlglogic.h"
+#include "finder/maindlgview.h"
 
 class QComboBox;
 class QLineEdit;
@@ -31,21 +25,6 @@ class QPushButton;
 namespace tessaly {
 
 class HtmlListBox;
-
-// Control ids of the dialog template.
-inline constexpr int kIdQuit = 1;           // "&Beenden", the default button
-inline constexpr int kIdCancel = 2;         // Escape key and close box
-inline constexpr int kIdDbList = 1001;
-inline constexpr int kIdResultList = 1002;
-inline constexpr int kIdThreshold = 1003;
-inline constexpr int kIdDbName = 1004;
-inline constexpr int kIdRemoveDb = 1005;
-inline constexpr int kIdBuildDb = 1007;
-inline constexpr int kIdPathField = 1008;
-inline constexpr int kIdProgress = 1009;
-// The event a finished build posts to the window.
-inline constexpr int kMsgDbBuilt = 9999;
-inline constexpr int kSearchTimerMs = 200;
 
 // What the window does outside itself; tests replace these.
 struct MainDlgHooks {
@@ -61,39 +40,28 @@ struct MainDlgHooks {
   std::function<QString(QWidget* parent)> chooseDocument;
 };
 
-// The caption of the message boxes.
-extern const char* const kMessageCaption;
-
-enum class ChoiceKind { kFolder, kDocument };
-
-// The message that the catalogue file did not read back cleanly: its path, the cause
-// and how many entries could be read.
-QString catalogueDamagedText(const FinderState& state);
-// The message that a damaged catalogue was kept under `keptAs` before it was replaced.
-QString damagedCatalogueKeptText(const std::string& keptAs);
-
-// Runs on the GUI thread only. Workers share with it only the idle flags and the
-// result slot in `shared_`, and reach it through queued calls.
-class MainDlg : public QDialog {
+// Runs on the GUI thread only. The behaviour lives in MainDlgLogic; this class shows
+// what it asks for and hands it the user's actions.
+class MainDlg : public QDialog, private MainDlgView {
  public:
   explicit MainDlg(MainDlgHooks hooks = {});
   ~MainDlg() override;
 
-  // Start-up from the command line: mode, paths, catalogue, controls, both panes
-  // attached to page 205. Called once, before the window is shown. Without a document
-  // the window offers to choose one (choosing() is true) instead of ending.
+  // Start-up from the command line (MainDlgLogic::initFromCommandLine). Called once,
+  // before the window is shown. Without a document the window offers to choose one
+  // (choosing() is true) instead of ending.
   void initFromCommandLine(const FinderCommandLine& commandLine);
 
   // True while the window waits for a folder or document: started without one, or
   // back after a chosen document found no DB. The chooser panel covers the result list
   // and drops of local files are taken.
-  bool choosing() const { return choosing_; }
+  bool choosing() const { return logic_->choosing(); }
   // Asks for a folder or document through the hooks and goes on as started with it
   // (startWith). False when the user cancelled or the window is not choosing.
-  bool choose(ChoiceKind kind);
+  bool choose(ChoiceKind kind) { return logic_->choose(kind); }
   // choose(), and when it gives nothing the window ends with kIdCancel as its close box
   // would: the start of --pick-folder and --pick-document.
-  void chooseOrClose(ChoiceKind kind);
+  void chooseOrClose(ChoiceKind kind) { logic_->chooseOrClose(kind); }
   // Goes on as if started with -x`path` and the same install root: a folder builds its
   // DB, a document finds similar ones. False (nothing changes) unless choosing().
   bool startWith(const QString& path);
@@ -103,61 +71,54 @@ class MainDlg : public QDialog {
   QWidget* control(int id) const;
   HtmlListBox& dbList() const { return *dbList_; }
   HtmlListBox& resultList() const { return *resultList_; }
-  const FinderState& state() const { return state_; }
-  bool searchIdle() const { return shared_->searchIdle.load() == 1; }
-  bool indexIdle() const { return shared_->indexIdle.load() == 1; }
+  const FinderState& state() const { return logic_->state(); }
+  bool searchIdle() const { return logic_->searchIdle(); }
+  bool indexIdle() const { return logic_->indexIdle(); }
   bool searchTimerActive() const { return searchTimer_.isActive(); }
 
   // The window ends with `code` (1 "&Beenden", 2 Escape and close box): it hides and
   // ends the event loop. Nothing is asked or saved; running workers go on until the
   // program ends.
-  void closeWith(int code);
+  void closeWith(int code) { logic_->closeWith(code); }
 
  protected:
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
-  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  struct Shared {
-    std::atomic<int> searchIdle{1};
-    std::atomic<int> indexIdle{1};
-    std::mutex resultMutex;
-    std::optional<SearchOutcome> result;  // the last search's hits, until shown
-  };
-
   void createControls();
   void createChooser();
   void layoutControls();
-  void startRun(const FinderCommandLine& commandLine);
-  void showChooser(bool shown);
-  int onNotify(const HlNotify& note);
-  void fillDbList();
-  void restyleSelection(HtmlListBox& list, const HlNotify& note);
-  void selectDb(int position);
-  void onRemoveDb();
-  void onBuildDb();
-  void onDbBuilt(const IndexOutcome& outcome);
-  void startSearch(double step);
-  void onThresholdChanged();
-  void onSearchTimer();
-  void showMessage(const QString& text);
-  std::string programFolderWithSeparator() const;
+
+  // MainDlgView
+  void setCaption(const std::string& text) override;
+  void setDbName(const std::string& text) override;
+  void setDbNameReadOnly(bool readOnly) override;
+  void setPathField(const std::string& text) override;
+  void setBuildButtonText(const char* source) override;
+  void setBuildButtonEnabled(bool enabled) override;
+  void setProgressRange(int maximum) override;
+  void setProgress(int position) override;
+  void setThresholdPosition(int position) override;
+  int thresholdPosition() const override;
+  void showMessage(const WindowText& text) override;
+  std::string localText(const char* source) override;
+  std::string latin1ToLocal(const std::string& text) override;
+  void quit(int code) override;
+  void startSearchTimer() override;
+  void stopSearchTimer() override;
+  void runOnWindowThread(std::function<void()> task) override;
+  void startWorker(std::function<void()> work) override;
+  void showChooser(bool shown) override;
+  std::string chooseFolder() override;
+  std::string chooseDocument() override;
 
   MainDlgHooks hooks_;
   DialogUnits units_;
-  std::string installRoot_;     // the -t value, kept for a folder or document chosen later
-  bool choosing_ = false;
-  bool startedWithout_ = false;  // started without -x: no DB returns to the chooser
-  FinderState state_;
-  std::shared_ptr<Shared> shared_;
-  SearchProgress searchProgress_;
   QTimer searchTimer_;
-  bool closed_ = false;
-  bool damageShown_ = false;  // the damaged-catalogue message is shown once
 
   QPushButton* quitButton_ = nullptr;
   HtmlListBox* dbList_ = nullptr;
@@ -172,6 +133,8 @@ class MainDlg : public QDialog {
   QWidget* resultFrame_ = nullptr;
   QWidget* dbFrame_ = nullptr;
   QWidget* chooser_ = nullptr;
+  // Declared last: destroyed first, while the panes it handles still exist.
+  std::unique_ptr<MainDlgLogic> logic_;
 };
 
 }  // namespace tessaly

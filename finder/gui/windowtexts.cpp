@@ -1,16 +1,28 @@
-// The finder window's texts that are the same on every desktop.
+// A message of the window's logic as Qt shows it: translated, then filled in one pass.
 #include "finder/gui/windowtexts.h"
+
+#include <string>
+#include <vector>
 
 namespace tessaly {
 
-const char* const kChooseFolderText = QT_TRANSLATE_NOOP("Kinfold", "&Ordner indizieren…");
-const char* const kChooseDocumentText = QT_TRANSLATE_NOOP("Kinfold", "Ähnliche Dokumente &finden…");
-const char* const kChoosePromptText = QT_TRANSLATE_NOOP(
-    "Kinfold",
-    "Wählen Sie einen Ordner, um seine DB zu erstellen, oder ein Dokument, um in einer DB "
-    "ähnliche Dokumente zu finden.\n\nSie können den Ordner oder das Dokument auch auf dieses "
-    "Fenster ziehen.");
-const char* const kNoHitsText =
-    QT_TRANSLATE_NOOP("Kinfold", "Keine ähnlichen Dokumente gefunden.");
+QString windowText(const WindowText& text) {
+  std::vector<std::string> values;
+  values.reserve(text.args.size());
+  for (const TextArg& arg : text.args) {
+    switch (arg.kind) {
+      case TextArg::Kind::kLocal:
+        values.push_back(QString::fromLocal8Bit(arg.text).toStdString());
+        break;
+      case TextArg::Kind::kUtf8:
+        values.push_back(arg.text);
+        break;
+      case TextArg::Kind::kSource:
+        values.push_back(windowText(arg.text.c_str()).toStdString());
+        break;
+    }
+  }
+  return QString::fromStdString(fillTextArgs(windowText(text.source).toStdString(), values));
+}
 
 }  // namespace tessaly

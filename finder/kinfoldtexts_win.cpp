@@ -1,6 +1,7 @@
 // The finder window's texts on Windows: the Explorer's context menu, as the Explorer
 // extensions offer it there.
-#include "finder/gui/windowtexts.h"
+#include "finder/kinfoldtexts.h"
+#include "finder/textmark.h"
 
 namespace tessaly {
 

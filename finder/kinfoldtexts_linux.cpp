@@ -1,6 +1,7 @@
 // The finder window's texts on Linux desktops: the file managers' actions "Tessaly
 // KinIndex", "Tessaly Kinfold" and "Tessaly Summarize", and this window's own buttons.
-#include "finder/gui/windowtexts.h"
+#include "finder/kinfoldtexts.h"
+#include "finder/textmark.h"
 
 namespace tessaly {
 

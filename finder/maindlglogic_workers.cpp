@@ -1,0 +1,204 @@
+// MainDlgLogic's side of the two workers: the build button, the build-finished event, the
+// search triggers and the search timer that shows the hits. The workers run the finder
+// core's plain functions on their own threads; every change of the window is handed to
+// the window's thread.
+#include <utility>
+
+#include "finder/buildmessages.h"
+#include "finder/itemmarkup.h"
+#include "finder/maindlglogic.h"
+#include "platform/clock.h"
+
+namespace tessaly {
+
+// Hands the build's reports to the window's thread; a window closed meanwhile gets
+// nothing.
+class MainDlgLogic::WindowIndexObserver : public IndexObserver {
+ public:
+  explicit WindowIndexObserver(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  void showCaption(const std::string& text) override {
+    postToLogic(shared_, [text](MainDlgLogic& logic) { logic.view_.setCaption(text); });
+  }
+  void showPathField(const std::string& text) override {
+    postToLogic(shared_, [text](MainDlgLogic& logic) { logic.view_.setPathField(text); });
+  }
+  void showProgress(int position) override {
+    postToLogic(shared_, [position](MainDlgLogic& logic) {
+      logic.view_.setProgressRange(kProgressRange);
+      logic.view_.setProgress(position);
+    });
+  }
+  void clearResults() override {
+    postToLogic(shared_, [](MainDlgLogic& logic) { logic.resultList_.ResetContent(); });
+  }
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+void MainDlgLogic::onBuildDb() {
+  if (state_.catalogue.empty()) {
+    return;
+  }
+  view_.setProgress(0);
+  if (state_.currentFolder.empty()) {
+    return;
+  }
+  view_.setPathField(state_.buildFolder);
+
+  IndexJob job;
+  job.buildFolder = state_.buildFolder;
+  job.dbName = state_.selectedDbName;
+  job.documentPath = state_.documentPath;
+  job.programFolder = programFolderWithSeparator();
+  job.paths = state_.paths;
+  job.indexIdle = &shared_->indexIdle;
+  const int selectedPosition = dbList_.GetCurSel();
+  const std::size_t selected = selectedPosition >= 0
+                                   ? static_cast<std::size_t>(selectedPosition)
+                                   : state_.currentDbIndex;
+  if (selected >= state_.catalogue.size()) {
+    return;
+  }
+  // The worker works on a copy of the entry; the window takes the written list back
+  // when the build has finished, so the two threads never share the list.
+  job.entry = state_.catalogue[selected];
+  std::shared_ptr<Shared> shared = shared_;
+  view_.startWorker([job, shared] {
+    WindowIndexObserver observer(shared);
+    const std::string now = formatCatalogueDate(platform::localNow());
+    IndexOutcome outcome = runIndexWorker(job, now, observer);
+    if (outcome.status == IndexStatus::kAlreadyRunning) {
+      return;  // another build of this window runs; it reports for itself
+    }
+    // The build-finished event: it reaches the window after the reports posted before.
+    auto built = std::make_shared<IndexOutcome>(std::move(outcome));
+    postToLogic(shared, [built](MainDlgLogic& logic) { logic.onDbBuilt(*built); });
+  });
+}
+
+void MainDlgLogic::onDbBuilt(const IndexOutcome& outcome) {
+  if (closed_) {
+    return;
+  }
+  view_.setCaption("Tessaly - Kinfold");
+  if (!outcome.damagedCatalogueKeptAs.empty()) {
+    showMessage(damagedCatalogueKeptText(outcome.damagedCatalogueKeptAs));
+  }
+  switch (outcome.status) {
+    case IndexStatus::kBusy:
+      showMessage({kBuildBusyText, {}});
+      break;
+    case IndexStatus::kNoTempFolder:
+      showMessage({kNoTempFolderText, {}});
+      break;
+    case IndexStatus::kNoLockFile:
+    case IndexStatus::kIndexFailed:
+      // A finished text of the core: shown as it stands.
+      showMessage({"%1", {{TextArg::Kind::kUtf8, buildFailureText(outcome)}}});
+      break;
+    default:
+      showMessage({kDbBuiltText, {}});
+      break;
+  }
+  view_.setProgress(0);
+  if (outcome.status == IndexStatus::kBuilt && outcome.catalogueWritten &&
+      outcome.position < outcome.catalogue.size()) {
+    // The build re-read the catalogue file and dated the DB there: show that list, so
+    // the new date and entries other programs added meanwhile are on screen.
+    state_.catalogue = outcome.catalogue;
+    state_.currentDbIndex = outcome.position;
+    dbList_.ResetContent();
+    for (const DbRecord& entry : state_.catalogue) {
+      dbList_.AddString(dbItemMarkup(entry, state_.paths.programFolder));
+    }
+  }
+  if (!state_.catalogue.empty()) {
+    dbList_.SetCurSel(static_cast<int>(state_.currentDbIndex));
+  }
+}
+
+void MainDlgLogic::startSearch(double step) {
+  shared_->searchIdle = 0;
+  startSearchTimer();
+  view_.setProgressRange(kProgressRange);
+  view_.setProgress(searchProgress_.start(step));
+  resultList_.ResetContent();
+
+  SearchJob job;
+  job.documentPath = state_.documentPath;
+  job.searchFolder = state_.searchFolder;
+  job.dbName = state_.selectedDbName;
+  job.tempFolder = state_.paths.tempFolder;
+  job.indexCacheFolder = state_.paths.indexCacheFolder;
+  job.programFolder = programFolderWithSeparator();
+  job.minVote = minVoteForThresholdPosition(view_.thresholdPosition());
+  // The idle flag is set here, after the hits are stored, not by the search itself: the
+  // timer must find the hits once it sees the flag.
+  job.searchIdle = nullptr;
+  std::shared_ptr<Shared> shared = shared_;
+  view_.startWorker([job, shared] {
+    SearchOutcome outcome = runSearchWorker(job);
+    {
+      std::lock_guard<std::mutex> lock(shared->resultMutex);
+      shared->result = std::move(outcome);
+    }
+    postToLogic(shared, [](MainDlgLogic& logic) { logic.view_.setProgress(0); });
+    shared->searchIdle.store(1, std::memory_order_release);
+  });
+}
+
+void MainDlgLogic::onThresholdChanged() {
+  if (state_.mode == FinderMode::kIndex || shared_->searchIdle.load() != 1) {
+    return;
+  }
+  const int selected = dbList_.GetCurSel();
+  if (selected < 0) {
+    return;
+  }
+  selectDb(selected);
+  startSearch(0.04);
+}
+
+void MainDlgLogic::onSearchTimer() {
+  if (shared_->searchIdle.load(std::memory_order_acquire) != 1) {
+    view_.setProgress(searchProgress_.tick());
+    return;
+  }
+  if (!resultList_.isReady()) {
+    return;  // the pane's page is still loading; the hits wait for it
+  }
+  std::optional<SearchOutcome> outcome;
+  {
+    std::lock_guard<std::mutex> lock(shared_->resultMutex);
+    outcome.swap(shared_->result);
+  }
+  view_.setProgress(searchProgress_.beginFill());
+  resultList_.ResetContent();
+  if (outcome && !outcome->indexProblem.empty()) {
+    stopSearchTimer();
+    view_.setProgress(0);
+    showMessage({"%1", {{TextArg::Kind::kUtf8, searchProblemText(outcome->indexProblem)}}});
+    return;
+  }
+  if (outcome) {
+    for (RankEntry hit : outcome->hits) {
+      view_.setProgress(searchProgress_.hitAdded());
+      // The summary is the engine's ISO-8859-1 text; paths are in the system's encoding,
+      // which the rest of the markup is then written in too.
+      hit.content = view_.latin1ToLocal(hit.content);
+      resultList_.AddString(hitItemMarkup(hit, state_.paths.programFolder));
+    }
+    // A document search that found nothing says so; the search of a folder (index
+    // mode) is not one for similar documents.
+    if (outcome->hits.empty() && state_.mode == FinderMode::kFind) {
+      resultList_.setNotice(view_.localText(kNoHitsText));
+    }
+  }
+  view_.setProgress(kProgressRange);
+  stopSearchTimer();
+  view_.setProgress(0);
+}
+
+}  // namespace tessaly
