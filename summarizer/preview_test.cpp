@@ -14,7 +14,10 @@
 #include <thread>
 
 #include "platform/capture.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "platform/scratchfolder.h"
+#include "platform/testing/outputtext.h"
 #include "textextract/latin1.h"
 #include "summarizer/summary_test_support.h"
 
@@ -24,7 +27,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTestdata = std::string(TESSALY_SOURCE_DIR) + "/summarizer/testdata/";
-const std::string kProgram = std::string(TESSALY_BINARY_DIR) + "/summarizer/Tessaly-Preview";
+const std::string kProgram = TESSALY_PREVIEW_PROGRAM;
+using testing::asOutputText;
+
+// The Windows programs take their install root from the registry (one per machine) and
+// their character set from the system's code page; the cases that give a run an install
+// root of its own or a UTF-8 locale hold elsewhere only.
+bool onWindows() { return platform::pathSeparator() == '\\'; }
+constexpr const char* kRegistryRoot =
+    "the Windows program finds its install root in the registry, one per machine, not "
+    "beside its own file";
 
 std::optional<std::string> noInstallRoot(const std::string&) { return std::nullopt; }
 
@@ -130,13 +142,12 @@ TEST(SummaryProgramEndToEnd, BuiltProgramPrintsWhatTheLibraryPrints) {
       {"TESSALY_ROOT=", "LC_ALL=C"});
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->status, 0);
-  EXPECT_EQ(run->standardOutput, expected.standardOutput);
+  EXPECT_EQ(run->standardOutput, asOutputText(expected.standardOutput));
   EXPECT_EQ(run->standardError, "");
 }
 
-TEST(SummaryProgramEndToEnd, PrintsInTheEncodingOfTheLocale) {
-  // Under the C locale the summary keeps the bytes the library wrote; under a UTF-8
-  // locale it is UTF-8, whether the document was ISO-8859-1 or UTF-8.
+TEST(SummaryProgramEndToEnd, PrintsTheLibrarysBytesOutsideAUtf8Locale) {
+  // Under the C locale (and on Windows) the summary keeps the bytes the library wrote.
   int exitCode = -2;
   const ConsoleText latin1 = runProgram({"de_bahnreise.txt", "-n3"}, exitCode);
   ASSERT_NE(latin1.standardOutput.find_first_of("\xE4\xF6\xFC\xDF"), std::string::npos);
@@ -144,8 +155,19 @@ TEST(SummaryProgramEndToEnd, PrintsInTheEncodingOfTheLocale) {
   const auto cLocale = platform::runAndCapture(kProgram, {kProgram, document, "-n3"},
                                                {"TESSALY_ROOT=", "LC_ALL=C"});
   ASSERT_TRUE(cLocale.has_value());
-  EXPECT_EQ(cLocale->standardOutput, latin1.standardOutput);
+  EXPECT_EQ(cLocale->standardOutput, asOutputText(latin1.standardOutput));
+}
 
+TEST(SummaryProgramEndToEnd, PrintsUtf8UnderAUtf8Locale) {
+  if (onWindows()) {
+    GTEST_SKIP() << "Windows programs read no LC_ALL: their text is in the system's code page";
+  }
+  // Under a UTF-8 locale the summary is UTF-8, whether the document was ISO-8859-1 or
+  // UTF-8.
+  int exitCode = -2;
+  const ConsoleText latin1 = runProgram({"de_bahnreise.txt", "-n3"}, exitCode);
+  ASSERT_NE(latin1.standardOutput.find_first_of("\xE4\xF6\xFC\xDF"), std::string::npos);
+  const std::string document = kTestdata + "de_bahnreise.txt";
   testing::ScratchFolder folder("preview_locale");
   const std::string utf8Copy =
       folder.write("de_bahnreise.txt", latin1ToUtf8(readFile(document)));
@@ -167,15 +189,16 @@ TEST(SummaryProgramEndToEnd, IllegalArgumentExitsWith255) {
   const auto run = platform::runAndCapture(kProgram, {kProgram, "doc.txt", "-x"}, {"TESSALY_ROOT="});
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->status, 255);
-  EXPECT_EQ(run->standardError, "Error illegal argument -x\n");
-  EXPECT_EQ(run->standardOutput, "Parameter missing\n" + summaryUsageText());
+  EXPECT_EQ(run->standardError, asOutputText("Error illegal argument -x\n"));
+  EXPECT_EQ(run->standardOutput, asOutputText("Parameter missing\n" + summaryUsageText()));
   const auto none = platform::runAndCapture(kProgram, {kProgram}, {"TESSALY_ROOT="});
   ASSERT_TRUE(none.has_value());
   EXPECT_EQ(none->status, 255);
-  EXPECT_EQ(none->standardOutput, "Parameter missing\n" + summaryUsageText());
+  EXPECT_EQ(none->standardOutput, asOutputText("Parameter missing\n" + summaryUsageText()));
 }
 
 TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("installed");
   fs::create_directories(root.path() / "DeskLore");
   fs::create_directories(root.path() / "tmp");
@@ -219,6 +242,7 @@ fs::path installProgram(const testing::ScratchFolder& root) {
 }
 
 TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemovedAfterwards) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("scratchfiles");
   const fs::path program = installProgram(root);
   // A stand-in converter: logs its output path, fails after half a file on documents
@@ -264,6 +288,7 @@ TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemoved
 }
 
 TEST(SummaryProgramEndToEnd, TwoRunsAtOnceOnWordDocumentsEachPrintTheirOwnSummary) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("concurrent");
   const fs::path program = installProgram(root);
   fs::copy_file(TESCVWRD_PROGRAM, root.path() / "DeskLore" / "tescvwrd");
@@ -299,6 +324,7 @@ TEST(SummaryProgramEndToEnd, TwoRunsAtOnceOnWordDocumentsEachPrintTheirOwnSummar
 }
 
 TEST(SummaryProgramEndToEnd, NoScratchFileForAConverterIsAnErrorNamingTheFolder) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("noscratch");
   const fs::path program = installProgram(root);
   fs::remove(root.path() / "tmp");
@@ -315,6 +341,7 @@ TEST(SummaryProgramEndToEnd, NoScratchFileForAConverterIsAnErrorNamingTheFolder)
 }
 
 TEST(SummaryProgramEndToEnd, AnOutputThatCannotBeWrittenIsAFailure) {
+  if (onWindows()) GTEST_SKIP() << "Windows has no device like /dev/full that refuses every write";
   // /dev/full takes nothing: every write fails as on a full disk.
   const std::vector<std::vector<std::string>> cases = {
       {kTestdata + "en_library.txt"},
