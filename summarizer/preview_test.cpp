@@ -19,6 +19,7 @@
 #include "platform/scratchfolder.h"
 #include "platform/testing/outputtext.h"
 #include "textextract/latin1.h"
+#include "textextract/testing/stubconverter.h"
 #include "summarizer/summary_test_support.h"
 
 namespace tessaly {
@@ -202,17 +203,16 @@ TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
   testing::ScratchFolder root("installed");
   fs::create_directories(root.path() / "DeskLore");
   fs::create_directories(root.path() / "tmp");
-  const fs::path program = root.path() / "DeskLore" / "Tessaly-Preview";
+  const fs::path program = root.path() / "DeskLore" / platform::programFileName("Tessaly-Preview");
   fs::copy_file(kProgram, program);
   fs::permissions(program, fs::perms::owner_all);
   // A stand-in PDF converter: records its arguments, writes HTML to its output path.
-  const fs::path converter = root.path() / "DeskLore" / "tescvpdf";
-  root.write("DeskLore/tescvpdf",
-             "#!/bin/sh\n"
-             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../converter-arguments.txt\"\n"
-             "printf '<p>The annual report shows that the library lent more books than "
-             "ever.</p><p>Most visitors came on rainy weekend afternoons.</p>' > \"$2\"\n");
-  fs::permissions(converter, fs::perms::owner_all);
+  const std::string separator(1, platform::pathSeparator());
+  testing::installStubConverter(
+      (root.path() / "DeskLore").string() + separator, "tescvpdf",
+      {"log",
+       "write <p>The annual report shows that the library lent more books than ever.</p>"
+       "<p>Most visitors came on rainy weekend afternoons.</p>"});
   const std::string pdf = root.write("annual report.pdf", "%PDF-1.4");
 
   const auto run = platform::runAndCapture(program.string(), {program.string(), pdf, "-o", "-q"},
@@ -225,8 +225,10 @@ TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
             "Most visitors came on rainy weekend afternoons.\n");
   // The program finds its root through its own resolved path; the converter wrote a
   // scratch file of this run in its tmp folder, which is gone again.
-  const std::string tmp = fs::canonical(root.path()).string() + "/tmp/";
-  const std::string arguments = readFile(root.path() / "converter-arguments.txt");
+  const std::string tmp = fs::canonical(root.path()).string() + separator + "tmp" + separator;
+  // The log holds the converter's own path first, then its two arguments.
+  std::string arguments = readFile(root.path() / "DeskLore" / "tescvpdf.args");
+  arguments.erase(0, arguments.find('\n') + 1);
   ASSERT_EQ(arguments.rfind(pdf + "\n" + tmp + "tescv-", 0), 0u) << arguments;
   EXPECT_EQ(arguments.substr(arguments.size() - 6), ".html\n") << arguments;
   EXPECT_TRUE(fs::is_empty(root.path() / "tmp"));
@@ -236,7 +238,7 @@ TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
 fs::path installProgram(const testing::ScratchFolder& root) {
   fs::create_directories(root.path() / "DeskLore");
   fs::create_directories(root.path() / "tmp");
-  const fs::path program = root.path() / "DeskLore" / "Tessaly-Preview";
+  const fs::path program = root.path() / "DeskLore" / platform::programFileName("Tessaly-Preview");
   fs::copy_file(kProgram, program);
   return program;
 }
@@ -247,15 +249,11 @@ TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemoved
   const fs::path program = installProgram(root);
   // A stand-in converter: logs its output path, fails after half a file on documents
   // named "broken", crashes on those named "crash", else writes the document's text.
-  root.write("DeskLore/tescvpdf",
-             "#!/bin/sh\n"
-             "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/../outputs.log\"\n"
-             "case \"$1\" in\n"
-             "  *broken*) printf '<p>Half a sent' > \"$2\"; exit 2;;\n"
-             "  *crash*) printf '<p>Half a sent' > \"$2\"; kill -9 $$;;\n"
-             "esac\n"
-             "printf '<p>%s</p>' \"$(cat \"$1\")\" > \"$2\"\n");
-  fs::permissions(root.path() / "DeskLore/tescvpdf", fs::perms::owner_all);
+  testing::installStubConverter(
+      (root.path() / "DeskLore").string() + platform::pathSeparator(), "tescvpdf",
+      {"outputs", "[broken] write <p>Half a sent", "[broken] exit 2",
+       "[crash] write <p>Half a sent", "[crash] crash", "write <p>", "append-input",
+       "append </p>"});
   struct Case {
     std::string document;
     std::string text;      // its content, which the stand-in converter passes on
@@ -278,7 +276,7 @@ TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemoved
     EXPECT_EQ(run->standardOutput, "Tessaly Summary:\n\n" + c.summary + "\n") << c.document;
     EXPECT_TRUE(fs::is_empty(root.path() / "tmp")) << c.document;
   }
-  std::ifstream log(root.path() / "outputs.log");
+  std::ifstream log(root.path() / "DeskLore" / "tescvpdf.outputs");
   std::set<std::string> outputs;
   for (std::string line; std::getline(log, line);) {
     EXPECT_EQ(fs::path(line).parent_path(), fs::canonical(root.path() / "tmp")) << line;
@@ -291,7 +289,7 @@ TEST(SummaryProgramEndToEnd, TwoRunsAtOnceOnWordDocumentsEachPrintTheirOwnSummar
   if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("concurrent");
   const fs::path program = installProgram(root);
-  fs::copy_file(TESCVWRD_PROGRAM, root.path() / "DeskLore" / "tescvwrd");
+  fs::copy_file(TESCVWRD_PROGRAM, root.path() / "DeskLore" / platform::programFileName("tescvwrd"));
   const std::string testdata = std::string(TESSALY_SOURCE_DIR) + "/converters/testdata/";
   const std::string documents[] = {testdata + "english.doc", testdata + "german.doc"};
   auto summarize = [&program](const std::string& document) {
