@@ -21,9 +21,9 @@
 // broken test setup never looks like a converter result.
 #include <cctype>
 #include <cstdlib>
-#include <iterator>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
