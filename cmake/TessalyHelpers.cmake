@@ -12,11 +12,6 @@ function(tessaly_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TESSALY_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Suites that still hold POSIX-only cases (shell-script converters, "/" paths, FIFOs)
-  # are built in the Windows tree, so they keep compiling, but not run under Wine.
-  if(CMAKE_CROSSCOMPILING AND name MATCHES "${TESSALY_WINDOWS_POSIX_ONLY_TESTS}")
-    return()
-  endif()
   if(CMAKE_CROSSCOMPILING)
     # Under Wine every start costs a second or more: one ctest entry per executable.
     add_test(NAME ${name} COMMAND ${name})

@@ -18,6 +18,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "textextract/testing/stubconverter.h"
 
 namespace tessaly {
 namespace {
@@ -69,7 +70,7 @@ class WorkersTest : public ::testing::Test {
     job.buildFolder = state.buildFolder;
     job.dbName = state.selectedDbName;
     job.documentPath = state.documentPath;
-    job.programFolder = paths_.programFolder + "/";
+    job.programFolder = paths_.programFolder + platform::pathSeparator();
     job.paths = state.paths;
     job.entry = state.catalogue[state.currentDbIndex];
     IndexOutcome outcome = runIndexWorker(job, now, observer);
@@ -90,7 +91,7 @@ class WorkersTest : public ::testing::Test {
     job.searchFolder = docs_.string();
     job.dbName = makeName();
     job.tempFolder = paths_.tempFolder;
-    job.programFolder = paths_.programFolder + "/";
+    job.programFolder = paths_.programFolder + platform::pathSeparator();
     job.minVote = minVote;
     return runSearchWorker(job);
   }
@@ -152,16 +153,11 @@ TEST_F(WorkersTest, SearchNamesWhyTheDocumentGaveNoTextAndKeepsNoScratchFile) {
   ASSERT_EQ(build(state, observer, "02.01.2026 11:00:00").status, IndexStatus::kBuilt);
   // A stand-in PDF converter: logs its output path; "broken" documents make it fail
   // after half a file, "locked" ones are encrypted, others convert to their own text.
-  const fs::path converter = root_.path() / "DeskLore" / platform::programFileName("tescvpdf");
-  writeFile(converter,
-            "#!/bin/sh\n"
-            "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/../outputs.log\"\n"
-            "case \"$1\" in\n"
-            "  *broken*) printf '<p>Half a sent' > \"$2\"; exit 2;;\n"
-            "  *locked*) exit 3;;\n"
-            "esac\n"
-            "printf '<p>%s</p>' \"$(cat \"$1\")\" > \"$2\"\n");
-  fs::permissions(converter, fs::perms::owner_all);
+  const std::string programs = paths_.programFolder + platform::pathSeparator();
+  const fs::path converter = testing::installStubConverter(
+      programs, "tescvpdf",
+      {"outputs", "[broken] write <p>Half a sent", "[broken] exit 2", "[locked] exit 3",
+       "write <p>", "append-input", "append </p>"});
   const fs::path sample = *std::find_if(
       fs::directory_iterator(docs_ / "en"), fs::directory_iterator(),
       [](const fs::directory_entry& e) { return e.path().extension() == ".txt"; });
@@ -175,11 +171,13 @@ TEST_F(WorkersTest, SearchNamesWhyTheDocumentGaveNoTextAndKeepsNoScratchFile) {
     const char* document;
     std::string problem;
   };
+  // Causes name the converter by its file name.
+  const std::string name = platform::programFileName("tescvpdf");
   const Case cases[] = {
       {"converted.pdf", ""},
       {"broken.pdf",
-       "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
-      {"locked.pdf", "it is encrypted; tescvpdf cannot read it"},
+       name + " could not convert it: it is damaged, not of its format, or holds no text"},
+      {"locked.pdf", "it is encrypted; " + name + " cannot read it"},
       {"blank.txt", "it holds no text"},
       {"missing.txt", "it cannot be opened for reading"},
   };
@@ -193,7 +191,7 @@ TEST_F(WorkersTest, SearchNamesWhyTheDocumentGaveNoTextAndKeepsNoScratchFile) {
             "the converter program " + converter.string() + " could not be started");
 
   // Each converted search wrote a scratch file of its own in the temp folder.
-  std::istringstream log(readFile(root_.path() / "outputs.log"));
+  std::istringstream log(readFile(root_.path() / "DeskLore" / "tescvpdf.outputs"));
   std::set<std::string> outputs;
   for (std::string line; std::getline(log, line);) {
     EXPECT_EQ(fs::path(line).parent_path(), fs::path(paths_.tempFolder)) << line;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 namespace tessaly::platform {
 
@@ -16,5 +17,9 @@ bool isTerminal(std::FILE* stream);
 // on Windows. Looks the locale up without changing the program's own (whose C library
 // character classes the readers rely on). Safe for concurrent use.
 bool localeUsesUtf8();
+
+// The line end of text on standard output and standard error: "\n" here, "\r\n" on
+// Windows, where the streams are in text mode as console programs there expect.
+std::string_view textLineEnd();
 
 }  // namespace tessaly::platform

@@ -14,8 +14,12 @@
 #include <thread>
 
 #include "platform/capture.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "platform/scratchfolder.h"
+#include "platform/testing/outputtext.h"
 #include "textextract/latin1.h"
+#include "textextract/testing/stubconverter.h"
 #include "summarizer/summary_test_support.h"
 
 namespace tessaly {
@@ -24,7 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTestdata = std::string(TESSALY_SOURCE_DIR) + "/summarizer/testdata/";
-const std::string kProgram = std::string(TESSALY_BINARY_DIR) + "/summarizer/Tessaly-Preview";
+const std::string kProgram = TESSALY_PREVIEW_PROGRAM;
+using testing::asOutputText;
+
+// The Windows programs take their install root from the registry (one per machine) and
+// their character set from the system's code page; the cases that give a run an install
+// root of its own or a UTF-8 locale hold elsewhere only.
+bool onWindows() { return platform::pathSeparator() == '\\'; }
+constexpr const char* kRegistryRoot =
+    "the Windows program finds its install root in the registry, one per machine, not "
+    "beside its own file";
 
 std::optional<std::string> noInstallRoot(const std::string&) { return std::nullopt; }
 
@@ -130,13 +143,12 @@ TEST(SummaryProgramEndToEnd, BuiltProgramPrintsWhatTheLibraryPrints) {
       {"TESSALY_ROOT=", "LC_ALL=C"});
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->status, 0);
-  EXPECT_EQ(run->standardOutput, expected.standardOutput);
+  EXPECT_EQ(run->standardOutput, asOutputText(expected.standardOutput));
   EXPECT_EQ(run->standardError, "");
 }
 
-TEST(SummaryProgramEndToEnd, PrintsInTheEncodingOfTheLocale) {
-  // Under the C locale the summary keeps the bytes the library wrote; under a UTF-8
-  // locale it is UTF-8, whether the document was ISO-8859-1 or UTF-8.
+TEST(SummaryProgramEndToEnd, PrintsTheLibrarysBytesOutsideAUtf8Locale) {
+  // Under the C locale (and on Windows) the summary keeps the bytes the library wrote.
   int exitCode = -2;
   const ConsoleText latin1 = runProgram({"de_bahnreise.txt", "-n3"}, exitCode);
   ASSERT_NE(latin1.standardOutput.find_first_of("\xE4\xF6\xFC\xDF"), std::string::npos);
@@ -144,8 +156,19 @@ TEST(SummaryProgramEndToEnd, PrintsInTheEncodingOfTheLocale) {
   const auto cLocale = platform::runAndCapture(kProgram, {kProgram, document, "-n3"},
                                                {"TESSALY_ROOT=", "LC_ALL=C"});
   ASSERT_TRUE(cLocale.has_value());
-  EXPECT_EQ(cLocale->standardOutput, latin1.standardOutput);
+  EXPECT_EQ(cLocale->standardOutput, asOutputText(latin1.standardOutput));
+}
 
+TEST(SummaryProgramEndToEnd, PrintsUtf8UnderAUtf8Locale) {
+  if (onWindows()) {
+    GTEST_SKIP() << "Windows programs read no LC_ALL: their text is in the system's code page";
+  }
+  // Under a UTF-8 locale the summary is UTF-8, whether the document was ISO-8859-1 or
+  // UTF-8.
+  int exitCode = -2;
+  const ConsoleText latin1 = runProgram({"de_bahnreise.txt", "-n3"}, exitCode);
+  ASSERT_NE(latin1.standardOutput.find_first_of("\xE4\xF6\xFC\xDF"), std::string::npos);
+  const std::string document = kTestdata + "de_bahnreise.txt";
   testing::ScratchFolder folder("preview_locale");
   const std::string utf8Copy =
       folder.write("de_bahnreise.txt", latin1ToUtf8(readFile(document)));
@@ -167,29 +190,29 @@ TEST(SummaryProgramEndToEnd, IllegalArgumentExitsWith255) {
   const auto run = platform::runAndCapture(kProgram, {kProgram, "doc.txt", "-x"}, {"TESSALY_ROOT="});
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->status, 255);
-  EXPECT_EQ(run->standardError, "Error illegal argument -x\n");
-  EXPECT_EQ(run->standardOutput, "Parameter missing\n" + summaryUsageText());
+  EXPECT_EQ(run->standardError, asOutputText("Error illegal argument -x\n"));
+  EXPECT_EQ(run->standardOutput, asOutputText("Parameter missing\n" + summaryUsageText()));
   const auto none = platform::runAndCapture(kProgram, {kProgram}, {"TESSALY_ROOT="});
   ASSERT_TRUE(none.has_value());
   EXPECT_EQ(none->status, 255);
-  EXPECT_EQ(none->standardOutput, "Parameter missing\n" + summaryUsageText());
+  EXPECT_EQ(none->standardOutput, asOutputText("Parameter missing\n" + summaryUsageText()));
 }
 
 TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("installed");
   fs::create_directories(root.path() / "DeskLore");
   fs::create_directories(root.path() / "tmp");
-  const fs::path program = root.path() / "DeskLore" / "Tessaly-Preview";
+  const fs::path program = root.path() / "DeskLore" / platform::programFileName("Tessaly-Preview");
   fs::copy_file(kProgram, program);
   fs::permissions(program, fs::perms::owner_all);
   // A stand-in PDF converter: records its arguments, writes HTML to its output path.
-  const fs::path converter = root.path() / "DeskLore" / "tescvpdf";
-  root.write("DeskLore/tescvpdf",
-             "#!/bin/sh\n"
-             "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../converter-arguments.txt\"\n"
-             "printf '<p>The annual report shows that the library lent more books than "
-             "ever.</p><p>Most visitors came on rainy weekend afternoons.</p>' > \"$2\"\n");
-  fs::permissions(converter, fs::perms::owner_all);
+  const std::string separator(1, platform::pathSeparator());
+  testing::installStubConverter(
+      (root.path() / "DeskLore").string() + separator, "tescvpdf",
+      {"log",
+       "write <p>The annual report shows that the library lent more books than ever.</p>"
+       "<p>Most visitors came on rainy weekend afternoons.</p>"});
   const std::string pdf = root.write("annual report.pdf", "%PDF-1.4");
 
   const auto run = platform::runAndCapture(program.string(), {program.string(), pdf, "-o", "-q"},
@@ -202,8 +225,10 @@ TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
             "Most visitors came on rainy weekend afternoons.\n");
   // The program finds its root through its own resolved path; the converter wrote a
   // scratch file of this run in its tmp folder, which is gone again.
-  const std::string tmp = fs::canonical(root.path()).string() + "/tmp/";
-  const std::string arguments = readFile(root.path() / "converter-arguments.txt");
+  const std::string tmp = fs::canonical(root.path()).string() + separator + "tmp" + separator;
+  // The log holds the converter's own path first, then its two arguments.
+  std::string arguments = readFile(root.path() / "DeskLore" / "tescvpdf.args");
+  arguments.erase(0, arguments.find('\n') + 1);
   ASSERT_EQ(arguments.rfind(pdf + "\n" + tmp + "tescv-", 0), 0u) << arguments;
   EXPECT_EQ(arguments.substr(arguments.size() - 6), ".html\n") << arguments;
   EXPECT_TRUE(fs::is_empty(root.path() / "tmp"));
@@ -213,25 +238,22 @@ TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
 fs::path installProgram(const testing::ScratchFolder& root) {
   fs::create_directories(root.path() / "DeskLore");
   fs::create_directories(root.path() / "tmp");
-  const fs::path program = root.path() / "DeskLore" / "Tessaly-Preview";
+  const fs::path program = root.path() / "DeskLore" / platform::programFileName("Tessaly-Preview");
   fs::copy_file(kProgram, program);
   return program;
 }
 
 TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemovedAfterwards) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("scratchfiles");
   const fs::path program = installProgram(root);
   // A stand-in converter: logs its output path, fails after half a file on documents
   // named "broken", crashes on those named "crash", else writes the document's text.
-  root.write("DeskLore/tescvpdf",
-             "#!/bin/sh\n"
-             "printf '%s\\n' \"$2\" >> \"$(dirname \"$0\")/../outputs.log\"\n"
-             "case \"$1\" in\n"
-             "  *broken*) printf '<p>Half a sent' > \"$2\"; exit 2;;\n"
-             "  *crash*) printf '<p>Half a sent' > \"$2\"; kill -9 $$;;\n"
-             "esac\n"
-             "printf '<p>%s</p>' \"$(cat \"$1\")\" > \"$2\"\n");
-  fs::permissions(root.path() / "DeskLore/tescvpdf", fs::perms::owner_all);
+  testing::installStubConverter(
+      (root.path() / "DeskLore").string() + platform::pathSeparator(), "tescvpdf",
+      {"outputs", "[broken] write <p>Half a sent", "[broken] exit 2",
+       "[crash] write <p>Half a sent", "[crash] crash", "write <p>", "append-input",
+       "append </p>"});
   struct Case {
     std::string document;
     std::string text;      // its content, which the stand-in converter passes on
@@ -254,7 +276,7 @@ TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemoved
     EXPECT_EQ(run->standardOutput, "Tessaly Summary:\n\n" + c.summary + "\n") << c.document;
     EXPECT_TRUE(fs::is_empty(root.path() / "tmp")) << c.document;
   }
-  std::ifstream log(root.path() / "outputs.log");
+  std::ifstream log(root.path() / "DeskLore" / "tescvpdf.outputs");
   std::set<std::string> outputs;
   for (std::string line; std::getline(log, line);) {
     EXPECT_EQ(fs::path(line).parent_path(), fs::canonical(root.path() / "tmp")) << line;
@@ -264,9 +286,10 @@ TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemoved
 }
 
 TEST(SummaryProgramEndToEnd, TwoRunsAtOnceOnWordDocumentsEachPrintTheirOwnSummary) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("concurrent");
   const fs::path program = installProgram(root);
-  fs::copy_file(TESCVWRD_PROGRAM, root.path() / "DeskLore" / "tescvwrd");
+  fs::copy_file(TESCVWRD_PROGRAM, root.path() / "DeskLore" / platform::programFileName("tescvwrd"));
   const std::string testdata = std::string(TESSALY_SOURCE_DIR) + "/converters/testdata/";
   const std::string documents[] = {testdata + "english.doc", testdata + "german.doc"};
   auto summarize = [&program](const std::string& document) {
@@ -299,6 +322,7 @@ TEST(SummaryProgramEndToEnd, TwoRunsAtOnceOnWordDocumentsEachPrintTheirOwnSummar
 }
 
 TEST(SummaryProgramEndToEnd, NoScratchFileForAConverterIsAnErrorNamingTheFolder) {
+  if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("noscratch");
   const fs::path program = installProgram(root);
   fs::remove(root.path() / "tmp");
@@ -315,6 +339,7 @@ TEST(SummaryProgramEndToEnd, NoScratchFileForAConverterIsAnErrorNamingTheFolder)
 }
 
 TEST(SummaryProgramEndToEnd, AnOutputThatCannotBeWrittenIsAFailure) {
+  if (onWindows()) GTEST_SKIP() << "Windows has no device like /dev/full that refuses every write";
   // /dev/full takes nothing: every write fails as on a full disk.
   const std::vector<std::vector<std::string>> cases = {
       {kTestdata + "en_library.txt"},

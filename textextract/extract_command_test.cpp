@@ -7,14 +7,22 @@
 #include <vector>
 
 #include "platform/capture.h"
+#include "platform/files.h"
 #include "platform/process.h"
+#include "platform/testing/outputtext.h"
+#include "textextract/testing/stubconverter.h"
 #include "textextract/testsupport.h"
 
 namespace tessaly {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::asOutputText;
 using testing::ScratchFolder;
+
+// Windows programs take their character set from the system's code page and read no
+// LC_ALL; the UTF-8 locale cases hold only where a locale chooses it.
+bool localesChooseTheCharacterSet() { return platform::pathSeparator() != '\\'; }
 
 class ExtractCommandTest : public ::testing::Test {
  protected:
@@ -45,11 +53,15 @@ TEST_F(ExtractCommandTest, PrintsSentencesBytesUnchanged) {
   std::string path = documents_.write("brief.txt", "Gr\xfc\xdf" "e aus K\xf6ln. Dr. M\xfcller kommt.");
   platform::CapturedRun result = run({path});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.standardOutput, "Gr\xfc\xdf" "e aus K\xf6ln.\nDr. M\xfcller kommt.\n");
+  EXPECT_EQ(result.standardOutput,
+            asOutputText("Gr\xfc\xdf" "e aus K\xf6ln.\nDr. M\xfcller kommt.\n"));
   EXPECT_EQ(result.standardError, "");
 }
 
 TEST_F(ExtractCommandTest, PrintsUtf8UnderAUtf8Locale) {
+  if (!localesChooseTheCharacterSet()) {
+    GTEST_SKIP() << "Windows programs read no LC_ALL: their text is in the system's code page";
+  }
   // The same letter from a Latin-1, a UTF-8 and a UTF-16 document, and a character with
   // no Latin-1 form, which only separates the words around it.
   const std::string expected = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln.\nDr. M\xC3\xBCller kommt.\n";
@@ -67,7 +79,13 @@ TEST_F(ExtractCommandTest, PrintsUtf8UnderAUtf8Locale) {
   std::string title = documents_.write(
       "seite.htm", "<meta charset=utf-8><title>Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87</title>x");
   EXPECT_EQ(run({"--title", title}, "C.UTF-8").standardOutput, "Caf\xC3\xA9   \n");
-  EXPECT_EQ(run({"--title", title}, "C").standardOutput, "Caf\xE9   \n");
+}
+
+TEST_F(ExtractCommandTest, PrintsLatin1OutsideAUtf8Locale) {
+  // A UTF-8 title in Latin-1 bytes; the character with no Latin-1 form separates words.
+  std::string title = documents_.write(
+      "seite.htm", "<meta charset=utf-8><title>Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87</title>x");
+  EXPECT_EQ(run({"--title", title}, "C").standardOutput, asOutputText("Caf\xE9   \n"));
 }
 
 TEST_F(ExtractCommandTest, RefusesAFifoWithoutWaiting) {
@@ -85,7 +103,7 @@ TEST_F(ExtractCommandTest, PrintsTheTitle) {
   std::string path = documents_.write("seite.htm", "<title>Mein &amp; Titel</title>Text.");
   platform::CapturedRun result = run({"--title", path});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.standardOutput, "Mein &amp; Titel\n");
+  EXPECT_EQ(result.standardOutput, asOutputText("Mein &amp; Titel\n"));
 }
 
 TEST_F(ExtractCommandTest, FinderTableConvertsWithTheProgramBeside) {
@@ -93,10 +111,7 @@ TEST_F(ExtractCommandTest, FinderTableConvertsWithTheProgramBeside) {
       "tabelle.xls", "\x01\x02Umsatz im ersten Quartal" + std::string(2, '\0') + "Ende der Tabelle");
   platform::CapturedRun finder = run({"--finder", path});
   EXPECT_EQ(finder.status, 0);
-  EXPECT_EQ(finder.standardOutput, "Umsatz im ersten Quartal\nEnde der Tabelle\n");
-  // The scratch file lay in ROOT/tmp and is gone again.
-  EXPECT_TRUE(fs::is_directory(root_.path() / "tmp"));
-  EXPECT_TRUE(fs::is_empty(root_.path() / "tmp"));
+  EXPECT_EQ(finder.standardOutput, asOutputText("Umsatz im ersten Quartal\nEnde der Tabelle\n"));
 
   platform::CapturedRun summarizer = run({path});
   EXPECT_EQ(summarizer.status, 1);
@@ -108,14 +123,16 @@ TEST_F(ExtractCommandTest, ErrorsAndUsage) {
   struct Case {
     std::vector<std::string> arguments;
     int status;
-    const char* errorText;  // part of the message on standard error
+    std::string errorText;  // part of the message on standard error
   };
+  // Causes name a converter by its file name.
+  const std::string pdfConverter = platform::programFileName("tescvpdf");
   const Case cases[] = {
       {{documents_.file("missing.txt")}, 1, "no such file"},
       {{documents_.path().string()}, 1, "is a folder"},
       {{documents_.write("noext", "Text.")}, 1, "unrecognised extension"},
       {{documents_.write("bild.png", "PNG")}, 1, "unrecognised extension"},
-      {{documents_.write("scan.pdf", "%PDF")}, 1, "tescvpdf could not be started"},
+      {{documents_.write("scan.pdf", "%PDF")}, 1, pdfConverter + " could not be started"},
       {{}, 2, "FILE is missing"},
       {{"--bogus", "x.txt"}, 2, "unknown option"},
       {{"a.txt", "b.txt"}, 2, "only one FILE"},
@@ -138,34 +155,57 @@ TEST_F(ExtractCommandTest, AConverterThatFailedIsNamedWithItsCause) {
   struct Case {
     const char* document;
     const char* converter;
-    const char* body;
-    std::string cause;
+    const char* complaint;  // what the converter says after "<name>: <document>: "
+    const char* status;
+    std::string cause;  // the converter is named by its file name
   };
   const Case cases[] = {
-      {"scan.pdf", "tescvpdf", "echo \"tescvpdf: $1: damaged file\" >&2; exit 2",
-       "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
-      {"secret.doc", "tescvwrd", "echo \"tescvwrd: $1: password-protected\" >&2; exit 3",
-       "it is encrypted; tescvwrd cannot read it"},
+      {"scan.pdf", "tescvpdf", "damaged file", "2",
+       platform::programFileName("tescvpdf") +
+           " could not convert it: it is damaged, not of its format, or holds no text"},
+      {"secret.doc", "tescvwrd", "password-protected", "3",
+       "it is encrypted; " + platform::programFileName("tescvwrd") + " cannot read it"},
   };
+  const std::string programs = fs::path(program_).parent_path().string() + platform::pathSeparator();
   for (const Case& c : cases) {
-    const fs::path converter =
-        fs::path(program_).parent_path() / platform::programFileName(c.converter);
-    root_.write("DeskLore/" + converter.filename().string(),
-                std::string("#!/bin/sh\n") + c.body + "\n");
-    fs::permissions(converter, fs::perms::owner_all);
-    const std::string path = documents_.write(c.document, "bytes");
+    const std::string path = documents_.file(c.document);
+    testing::installStubConverter(
+        programs, c.converter,
+        {"stderr " + testing::stubText(std::string(c.converter) + ": " + path + ": " +
+                                       c.complaint) + "\\n",
+         std::string("exit ") + c.status});
+    documents_.write(c.document, "bytes");
     platform::CapturedRun result = run({path});
     EXPECT_EQ(result.status, 1) << c.document;
     EXPECT_EQ(result.standardOutput, "");
     // The converter's own line, then the cause; no guessing about a missing converter.
     EXPECT_EQ(result.standardError.rfind(std::string(c.converter) + ": " + path + ": ", 0), 0u)
         << result.standardError;
-    EXPECT_NE(result.standardError.find("tessaly extract: " + path + ": " + c.cause + "\n"),
+    EXPECT_NE(result.standardError.find(
+                  asOutputText("tessaly extract: " + path + ": " + c.cause + "\n")),
               std::string::npos)
         << result.standardError;
     EXPECT_EQ(result.standardError.find("beside tessaly"), std::string::npos);
-    EXPECT_TRUE(fs::is_empty(root_.path() / "tmp"));
   }
+}
+
+TEST_F(ExtractCommandTest, ConverterScratchFilesLieInTheRootsTmpAndAreRemoved) {
+  if (platform::pathSeparator() == '\\') {
+    GTEST_SKIP() << "Windows programs find their install root in the registry, not in "
+                    "TESSALY_ROOT, so a test cannot give a run one of its own";
+  }
+  // A conversion that succeeds and one whose converter fails.
+  std::string table = documents_.write(
+      "tabelle.xls", "\x01\x02Umsatz im ersten Quartal" + std::string(2, '\0') + "Ende der Tabelle");
+  EXPECT_EQ(run({"--finder", table}).status, 0);
+  EXPECT_TRUE(fs::is_directory(root_.path() / "tmp"));
+  EXPECT_TRUE(fs::is_empty(root_.path() / "tmp"));
+
+  testing::installStubConverter(
+      fs::path(program_).parent_path().string() + platform::pathSeparator(), "tescvpdf",
+      {"write <p>Half a sent", "exit 2"});
+  EXPECT_EQ(run({documents_.write("scan.pdf", "bytes")}).status, 1);
+  EXPECT_TRUE(fs::is_empty(root_.path() / "tmp"));
 }
 
 }  // namespace

@@ -60,4 +60,6 @@ bool localeUsesUtf8() {
   return nameSaysUtf8(localeName());
 }
 
+std::string_view textLineEnd() { return "\n"; }
+
 }  // namespace tessaly::platform

@@ -23,4 +23,7 @@ bool isTerminal(std::FILE* stream) {
 // The Windows programs keep writing the system's ISO-8859-1 texts.
 bool localeUsesUtf8() { return false; }
 
+// The C runtime opens stdout and stderr in text mode and writes each "\n" as "\r\n".
+std::string_view textLineEnd() { return "\r\n"; }
+
 }  // namespace tessaly::platform

@@ -32,4 +32,15 @@ inline std::string installStubConverter(const std::string& folder, const std::st
   return program;
 }
 
+// text escaped for a "write", "append" or "stderr" step: each backslash doubled, so a
+// Windows path reaches the output as it is.
+inline std::string stubText(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    escaped += c;
+    if (c == '\\') escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace tessaly::testing
