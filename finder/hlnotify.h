@@ -23,4 +23,17 @@ struct HlNotify {
   int newIndex = 0;   // INDEX of the item concerned
 };
 
+// The notification pane `controlId` sends with `code` about the items at oldIndex and
+// newIndex, each -1 when there is none.
+inline HlNotify makeHlNotify(int controlId, int code, int oldIndex, int newIndex) {
+  HlNotify note;
+  note.controlId = controlId;
+  note.code = code;
+  note.hasOldItem = oldIndex >= 0;
+  note.oldIndex = oldIndex >= 0 ? oldIndex : 0;
+  note.hasNewItem = newIndex >= 0;
+  note.newIndex = newIndex >= 0 ? newIndex : 0;
+  return note;
+}
+
 }  // namespace tessaly

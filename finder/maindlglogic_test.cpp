@@ -102,14 +102,7 @@ class RecordingPane : public ListPane {
  private:
   int send(int code, int oldIndex, int newIndex) {
     if (!handler_) return 0;
-    HlNotify note;
-    note.controlId = id_;
-    note.code = code;
-    note.hasOldItem = oldIndex >= 0;
-    note.oldIndex = oldIndex >= 0 ? oldIndex : 0;
-    note.hasNewItem = newIndex >= 0;
-    note.newIndex = newIndex >= 0 ? newIndex : 0;
-    return handler_(note);
+    return handler_(makeHlNotify(id_, code, oldIndex, newIndex));
   }
 
   int id_;

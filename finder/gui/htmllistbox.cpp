@@ -243,14 +243,7 @@ int HtmlListBox::sendNotify(int code, int oldIndex, int newIndex) {
   if (!notify_) {
     return 0;
   }
-  HlNotify note;
-  note.controlId = controlId_;
-  note.code = code;
-  note.hasOldItem = oldIndex >= 0;
-  note.oldIndex = oldIndex >= 0 ? oldIndex : 0;
-  note.hasNewItem = newIndex >= 0;
-  note.newIndex = newIndex >= 0 ? newIndex : 0;
-  return notify_(note);
+  return notify_(makeHlNotify(controlId_, code, oldIndex, newIndex));
 }
 
 void HtmlListBox::runInPage(const QString& script) {

@@ -196,14 +196,8 @@ void PlainPane::drawItem(const DRAWITEMSTRUCT& draw) {
 
 int PlainPane::send(int code, bool hasOld, int oldIndex, bool hasNew, int newIndex) {
   if (!handler_) return 0;
-  HlNotify note;
-  note.controlId = controlId_;
-  note.code = code;
-  note.hasOldItem = hasOld;
-  note.oldIndex = hasOld ? oldIndex : 0;
-  note.hasNewItem = hasNew;
-  note.newIndex = hasNew ? newIndex : 0;
-  return handler_(note);
+  return handler_(
+      makeHlNotify(controlId_, code, hasOld ? oldIndex : -1, hasNew ? newIndex : -1));
 }
 
 }  // namespace tessaly
