@@ -134,6 +134,9 @@ Section "Uninstall"
 !endif
 
   !insertmacro RemoveFiles
+  ; The programs' lock beside the catalogue is theirs, not the user's: it goes; the
+  ; catalogue stays.
+  Delete "$INSTDIR\DeskLore\dbdescription.xml.lock"
   ; Without /r: the DB catalogue and whatever else the user keeps there stays.
   RMDir "$INSTDIR\DeskLore"
   ; The temp folder holds nothing but the programs' scratch files.

@@ -16,7 +16,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPREFIX="$work/wineprefix"
 export DISPLAY=
 xvfb_pid=
-trap 'wineserver -k >/dev/null 2>&1; [[ -n $xvfb_pid ]] && kill "$xvfb_pid"; rm -rf "$work"' EXIT
+linux_docs=""
+trap 'wineserver -k >/dev/null 2>&1; [[ -n $xvfb_pid ]] && kill "$xvfb_pid"; rm -rf "$work" ${linux_docs:+"$linux_docs"}' EXIT
 # The installed finder needs a screen for its window: a virtual one, when Xvfb is there,
 # for the whole run, so every Wine process of the prefix sees the same display.
 if command -v Xvfb >/dev/null; then
@@ -198,19 +199,31 @@ else
       fail "the second build of $db ('$second') wrote other .vec or .idx files"
     fi
   fi
-  # The Linux build of the same documents, when there is one. Its folder walk lists the
-  # documents in directory order, Wine's in name order: equal files need the same order.
+  # The Linux build of the same documents, when there is one. Both folder walks take
+  # entries in directory order, which Wine gives by name and Linux file systems in their
+  # own way; and ".idx" holds record offsets, which follow the paths' lengths. So the
+  # Linux copy lies in a tmpfs folder whose path is as long as C:\Kinfold-Docs, its
+  # entries created in reverse name order (tmpfs lists the newest first).
   native_cli="$root/build/cli/tessaly"
-  if [[ -n $db && -x $native_cli ]]; then
+  linux_docs=""
+  if [[ -n $db && -x $native_cli && -d /dev/shm ]]; then
     mkdir -p "$work/linux/root/DeskLore" "$work/linux/root/tmp"
-    cp -r "$root/samples/docs/de" "$work/linux/Kinfold-Docs"
-    "$native_cli" index "$work/linux/Kinfold-Docs" -t "$work/linux/root" >/dev/null 2>&1
-    linux_db=$(cd "$work/linux/Kinfold-Docs" && ls -d ./*_mdx | head -n 1 | sed 's|^\./||')
-    if cmp -s "$work/linux/Kinfold-Docs/$linux_db/$linux_db.vec" "$docs_unix/$db/$db.vec" &&
-       cmp -s "$work/linux/Kinfold-Docs/$linux_db/$linux_db.idx" "$docs_unix/$db/$db.idx"; then
+    linux_docs=$(mktemp -d /dev/shm/kdXXXX)
+    (cd "$root/samples/docs/de" && find . -mindepth 1 | LC_ALL=C sort -r) | while read -r entry; do
+      mkdir -p "$(dirname "$linux_docs/$entry")"
+      if [[ -d $root/samples/docs/de/$entry ]]; then
+        mkdir -p "$linux_docs/$entry"
+      else
+        cp "$root/samples/docs/de/$entry" "$linux_docs/$entry"
+      fi
+    done
+    "$native_cli" index "$linux_docs" -t "$work/linux/root" >/dev/null 2>&1
+    linux_db=$(cd "$linux_docs" && ls -d ./*_mdx | head -n 1 | sed 's|^\./||')
+    if cmp -s "$linux_docs/$linux_db/$linux_db.vec" "$docs_unix/$db/$db.vec" &&
+       cmp -s "$linux_docs/$linux_db/$linux_db.idx" "$docs_unix/$db/$db.idx"; then
       pass "the vector and slot index files equal the Linux build's byte for byte"
     else
-      echo "NOTE: .vec/.idx differ from the Linux build's (documents in another order?)"
+      fail "the .vec or .idx file differs from the Linux build's of the same documents"
     fi
   fi
 
@@ -228,8 +241,8 @@ else
   else
     fail "Kinfold.exe find: '$found', hits '$hits', steps: $(tr -d '\r' <"$work/kinfold.steps" | head -c 300)"
   fi
-  if [[ -x $native_cli && -n ${linux_db:-} ]]; then
-    expected=$("$native_cli" find "$work/linux/Kinfold-Docs/fahrradreparatur.txt" \
+  if [[ -x $native_cli && -n ${linux_db:-} && -n $linux_docs ]]; then
+    expected=$("$native_cli" find "$linux_docs/fahrradreparatur.txt" \
       -t "$work/linux/root" 2>/dev/null | awk -F '\t' '{ n = split($2, p, "/"); print $1 " " p[n] }')
     if [[ -n $hits && $hits == "$expected" ]]; then
       pass "RankOutput.xml holds the votes and order of the Linux tessaly find"
@@ -239,9 +252,6 @@ else
   else
     echo "installer-test: no Linux build/cli/tessaly, the finder's hits are not compared"
   fi
-  # The uninstall check below starts from the catalogue alone; the finder's lock file
-  # beside it is the finder's, not the installer's.
-  rm -f "$unix_root/DeskLore/dbdescription.xml.lock"
 fi
 
 # A second installation elsewhere would orphan the first one's files and registrations:
@@ -256,10 +266,11 @@ else
 fi
 
 # --- silent uninstall ---
-# A DB catalogue the finder wrote and a scratch file: the catalogue is the user's and
-# must stay, the scratch file goes with the temp folder.
+# A DB catalogue the finder wrote with the programs' lock beside it, and a scratch file:
+# the catalogue is the user's and must stay; the lock and the scratch file go.
 mkdir -p "$unix_root/DeskLore" "$unix_root/tmp"
 echo '<dblist/>' >"$unix_root/DeskLore/dbdescription.xml"
+: >"$unix_root/DeskLore/dbdescription.xml.lock"
 echo scratch >"$unix_root/tmp/tescv.html"
 # The uninstaller copies itself to the temp folder and returns at once; it removes its
 # own key last, so its absence means it has finished.
