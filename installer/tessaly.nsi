@@ -67,6 +67,20 @@ LangString UninstallOld ${LANG_ENGLISH} "Tessaly is already installed in $0. Ple
   ${EndIf}
 !macroend
 
+; The tooltip extension's unregistration keeps each type's tooltip slot, since that slot
+; is the type's one and may have been another program's before. After the DLLs are gone
+; a slot that still names our class points nowhere: it goes, with a "shellex" key it
+; leaves empty. A slot another program has taken over meanwhile stays.
+!define TOOLTIP_SLOT "shellex\{00021500-0000-0000-C000-000000000046}"
+!define TOOLTIP_CLASS "{4A8E2B71-3C5D-11d6-9F12-6B7C8D9E0101}"
+!macro RemoveTooltipSlot type
+  ReadRegStr $0 HKCR "${type}\${TOOLTIP_SLOT}" ""
+  ${If} $0 == "${TOOLTIP_CLASS}"
+    DeleteRegKey HKCR "${type}\${TOOLTIP_SLOT}"
+    DeleteRegKey /ifempty HKCR "${type}\shellex"
+  ${EndIf}
+!macroend
+
 Function .onInit
   SetRegView 64
   ; A second installation would leave the first one's files and registrations orphaned.
@@ -127,6 +141,22 @@ Section "Uninstall"
   !insertmacro UnregisterExtension "TessalyDFR.dll"
   !insertmacro UnregisterExtension "TessalyC.dll"
   !insertmacro UnregisterExtension "TessalyT.dll"
+  !insertmacro RemoveTooltipSlot ".txt"
+  !insertmacro RemoveTooltipSlot "txtfile"
+  !insertmacro RemoveTooltipSlot ".pdf"
+  !insertmacro RemoveTooltipSlot "AcroExch.Document"
+  !insertmacro RemoveTooltipSlot ".xml"
+  !insertmacro RemoveTooltipSlot ".htm"
+  !insertmacro RemoveTooltipSlot ".html"
+  !insertmacro RemoveTooltipSlot "htmlfile"
+  !insertmacro RemoveTooltipSlot "wordhtmlfile"
+  !insertmacro RemoveTooltipSlot ".doc"
+  !insertmacro RemoveTooltipSlot "WordDocument"
+  !insertmacro RemoveTooltipSlot "Word.Document"
+  !insertmacro RemoveTooltipSlot "Word.Document.1"
+  !insertmacro RemoveTooltipSlot "Word.Document.6"
+  !insertmacro RemoveTooltipSlot "Word.Document.8"
+  !insertmacro RemoveTooltipSlot "Wordpad.Document.1"
 
 !if /FileExists "${STAGING}\DeskLore\Kinfold.exe"
   Delete "$SMPROGRAMS\Tessaly\$(StartMenuFinder).lnk"

@@ -266,6 +266,22 @@ else
 fi
 
 # --- silent uninstall ---
+# The tooltip slots the extension registered; one of them another program takes over
+# before the uninstall, and that one must stay.
+tooltip_types=(.txt txtfile .pdf AcroExch.Document .htm .html htmlfile wordhtmlfile .doc
+               WordDocument Word.Document Word.Document.1 Word.Document.6 Word.Document.8
+               Wordpad.Document.1)
+tooltip_slot='shellex\{00021500-0000-0000-C000-000000000046}'
+other_class='{11111111-2222-3333-4444-555555555555}'
+registered=0
+for type in "${tooltip_types[@]}"; do
+  [[ $(reg_value "HKCR\\$type\\$tooltip_slot" "") == "${dlls[TessalyT.dll]}" ]] && ((registered += 1))
+done
+[[ $registered -eq ${#tooltip_types[@]} ]] &&
+  pass "the tooltip extension holds the tooltip slot of all ${#tooltip_types[@]} types" ||
+  fail "the tooltip extension holds $registered of ${#tooltip_types[@]} tooltip slots"
+wine reg add "HKCR\\.xml\\$tooltip_slot" /ve /d "$other_class" /f /reg:64 </dev/null >/dev/null 2>&1
+
 # A DB catalogue the finder wrote with the programs' lock beside it, and a scratch file:
 # the catalogue is the user's and must stay; the lock and the scratch file go.
 mkdir -p "$unix_root/DeskLore" "$unix_root/tmp"
@@ -301,6 +317,15 @@ if [[ -n $links ]]; then
     pass "start-menu entry for Kinfold.exe removed" ||
     fail "the start-menu entry 'Tessaly Kinfold.lnk' is still there after uninstalling"
 fi
+ours=()
+for type in "${tooltip_types[@]}"; do
+  [[ $(reg_value "HKCR\\$type\\$tooltip_slot" "") == "${dlls[TessalyT.dll]}" ]] && ours+=("$type")
+done
+[[ ${#ours[@]} -eq 0 ]] && pass "no tooltip slot names the removed extension" ||
+  fail "tooltip slots still name the removed extension: ${ours[*]}"
+[[ $(reg_value "HKCR\\.xml\\$tooltip_slot" "") == "$other_class" ]] &&
+  pass "a tooltip slot another program took over stays" ||
+  fail "the uninstall removed another program's tooltip slot (.xml)"
 key_exists 'HKLM\Software\Tessaly' && fail "HKLM\\Software\\Tessaly is still there" ||
   pass "HKLM\\Software\\Tessaly removed"
 for dll in "${!dlls[@]}"; do
