@@ -12,10 +12,11 @@ megabytes=${2:-200}
 searchDocs=${3:-100000}
 buildDir=${BUILD_DIR:-build-bench}
 
-if [ ! -x "$buildDir/bench/tessaly-index-bench" ]; then
+# Built every time (an up-to-date build does nothing), so a changed source is measured.
+if [ ! -f "$buildDir/CMakeCache.txt" ]; then
   cmake -S . -B "$buildDir" -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_GUI=OFF >/dev/null
-  cmake --build "$buildDir" -j2 --target tessaly-index-bench >/dev/null
 fi
+cmake --build "$buildDir" -j2 --target tessaly-index-bench >/dev/null
 bench=$PWD/$buildDir/bench/tessaly-index-bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-index-bench.XXXXXX")

@@ -121,19 +121,30 @@ std::vector<fs::path> sortedEntries(const fs::path& folder, bool folders) {
   return entries;
 }
 
+// The document list of one corpus folder as the finder writes it: every document gets
+// its own converter output path in the scratch folder. One path for all would make the
+// build extract one document at a time, since two extractions must never share one.
+tessaly::DocumentList folderList(const fs::path& folder, const fs::path& scratchFolder,
+                                 long long* bytes) {
+  tessaly::DocumentList list;
+  for (const fs::path& file : sortedEntries(folder, false)) {
+    const fs::path scratch = scratchFolder / (file.filename().string() + ".html");
+    list.push_back({"", "", file.string(), scratch.string()});
+    if (bytes != nullptr) *bytes += static_cast<long long>(fs::file_size(file));
+  }
+  return list;
+}
+
 int build(const std::string& programFolder, const std::string& base, const fs::path& corpusDir,
           unsigned jobs) {
   const auto start = Clock::now();
   long documents = 0;
   long records = 0;
   long long bytes = 0;
-  const std::string scratch = base + ".convert.html";
+  const fs::path scratch = base + ".scratch";
+  fs::create_directories(scratch);
   for (const fs::path& folder : sortedEntries(corpusDir, true)) {
-    tessaly::DocumentList list;
-    for (const fs::path& file : sortedEntries(folder, false)) {
-      list.push_back({"", "", file.string(), scratch});
-      bytes += static_cast<long long>(fs::file_size(file));
-    }
+    const tessaly::DocumentList list = folderList(folder, scratch, &bytes);
     tessaly::BuildIndexReport report;
     tessaly::buildIndex(programFolder, base, list, report, nullptr, jobs);
     if (!report.filesOpened || report.writeFailed) {
@@ -158,12 +169,10 @@ int atomicBuild(const std::string& programFolder, const std::string& base,
     return 1;
   }
   long records = 0;
-  const std::string scratch = base + ".convert.html";
+  const fs::path scratch = base + ".scratch";
+  fs::create_directories(scratch);
   for (const fs::path& folder : sortedEntries(corpusDir, true)) {
-    tessaly::DocumentList list;
-    for (const fs::path& file : sortedEntries(folder, false)) {
-      list.push_back({"", "", file.string(), scratch});
-    }
+    const tessaly::DocumentList list = folderList(folder, scratch, nullptr);
     tessaly::BuildIndexReport report;
     tessaly::buildIndex(programFolder, tessaly::stagingBase(base), list, report);
     if (!report.failure.ok()) {
