@@ -9,10 +9,10 @@
 #include "cli/output.h"
 #include "cli/terminaltext.h"
 #include "finder/catalogue.h"
-#include "finder/folderwalk.h"
 #include "finder/searchworker.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 
 namespace tessaly::cli {
@@ -129,7 +129,7 @@ int runFind(const std::vector<std::string>& arguments) {
   job.dbName = db.name;
   job.tempFolder = paths->tempFolder;
   job.indexCacheFolder = paths->indexCacheFolder;
-  job.programFolder = joinPath(paths->programFolder, "");
+  job.programFolder = platform::joinPath(paths->programFolder, "");
   job.minVote = minVote;
   if (!platform::pathExists(searchIndexBase(job))) {
     std::fprintf(stderr, "tessaly find: the DB %s has no index at %s; build it with 'tessaly index %s'\n",

@@ -9,10 +9,10 @@
 #include "cli/command.h"
 #include "cli/finder_options.h"
 #include "finder/dbname.h"
-#include "finder/folderwalk.h"
 #include "finder/indexworker.h"
 #include "finder/progress.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 
 namespace tessaly::cli {
@@ -164,7 +164,7 @@ int runIndex(const std::vector<std::string>& arguments) {
   job.buildFolder = state.buildFolder;
   job.dbName = state.selectedDbName;
   job.documentPath = state.documentPath;
-  job.programFolder = joinPath(paths->programFolder, "");
+  job.programFolder = platform::joinPath(paths->programFolder, "");
   job.paths = state.paths;
   job.entry = state.catalogue[state.currentDbIndex];
   job.workers = workers;

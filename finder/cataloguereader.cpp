@@ -167,19 +167,9 @@ class Reader {
       }
       return end + 1;
     }
-    // A tag: as the finder's tag scanner reads it, only the space ends its name.
-    std::size_t j = i + 1;
-    while (j < text_.size() && text_[j] == ' ') {
-      ++j;
-    }
+    // A tag, read as the finder's tag scanner reads it.
     std::string name;
-    while (j < text_.size() && text_[j] != ' ' && text_[j] != '>') {
-      name.push_back(lowerCase(text_[j]));
-      ++j;
-    }
-    while (j < text_.size() && text_[j] != '>') {
-      ++j;
-    }
+    const std::size_t j = readTagName(text_, i, name);
     if (j >= text_.size()) {
       note(CatalogueDamage::kCutShort, "a tag is not closed");
       return std::nullopt;
@@ -290,10 +280,7 @@ class Reader {
     record.date = value(kDate);
     record.name = value(kName);
     record.link = value(kLink);
-    record.htmlresult = value(kHtmlResult);
-    if (record.htmlresult.empty()) {
-      record.htmlresult = deriveHtmlResult(record.link, tempFolder_, platform::pathSeparator());
-    }
+    record.htmlresult = htmlResultOrDerived(value(kHtmlResult), record.link, tempFolder_);
     reading_.entries.push_back(std::move(record));
     startRecord();
   }

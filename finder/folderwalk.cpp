@@ -7,17 +7,9 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/paths.h"
 
 namespace tessaly {
-
-std::string joinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || !platform::isPathSeparator(path.back())) {
-    path.push_back(platform::pathSeparator());
-  }
-  path.append(name);
-  return path;
-}
 
 FolderTree expandFolderTree(const std::string& root,
                             const std::function<void(const std::string&)>& onFolderFound) {
@@ -40,7 +32,7 @@ FolderTree expandFolderTree(const std::string& root,
         ++tree.totalFiles;
         continue;
       }
-      std::string path = joinPath(*current, entry.name);
+      std::string path = platform::joinPath(*current, entry.name);
       inserted.push_back(folders.insert(insertAfter, path));
       if (onFolderFound) {
         onFolderFound(path);
@@ -73,7 +65,7 @@ FolderDocuments collectDocuments(const std::string& folder) {
       const platform::FolderEntry& entry = (*entries)[i];
       if (!taken[i] && entry.isRegularFile && platform::matchesWildcard(entry.name, pattern)) {
         taken[i] = true;
-        result.documents.push_back(joinPath(folder, entry.name));
+        result.documents.push_back(platform::joinPath(folder, entry.name));
       }
     }
   }
@@ -88,7 +80,7 @@ std::vector<std::string> listAllFiles(const std::string& folder) {
   }
   for (const platform::FolderEntry& entry : *entries) {
     if (!entry.isFolder) {
-      files.push_back(joinPath(folder, entry.name));
+      files.push_back(platform::joinPath(folder, entry.name));
     }
   }
   return files;

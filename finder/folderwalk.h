@@ -14,10 +14,6 @@ namespace tessaly {
 inline constexpr std::array<std::string_view, 10> kDocumentPatterns = {
     "*.doc", "*.pdf", "*.htm", "*.txt", "*.ppt", "*.xls", "*.c", "*.cpp", "*.h", "*.hpp"};
 
-// `folder` and `name` joined by the platform separator, which is not doubled when the
-// folder already ends in one ("/" and "C:\" stay roots).
-std::string joinPath(std::string_view folder, std::string_view name);
-
 struct FolderTree {
   std::vector<std::string> folders;  // depth first, pre-order: a folder, its subtree, its next sibling
   int totalFiles = 0;                // entries that are not folders, over all folders

@@ -137,13 +137,5 @@ TEST(ListAllFiles, ListsEveryFileButNoFolder) {
   EXPECT_EQ(names, (std::vector<std::string>{"Docs_mdx", "Docs_mdx.idx"}));
 }
 
-TEST(JoinPath, DoesNotDoubleTheSeparator) {
-  const std::string s(1, platform::pathSeparator());
-  EXPECT_EQ(joinPath(s + "home" + s + "ann", "a.txt"), s + "home" + s + "ann" + s + "a.txt");
-  EXPECT_EQ(joinPath(s, "tmp"), s + "tmp");
-  EXPECT_EQ(joinPath("", "tmp"), s + "tmp");
-  EXPECT_EQ(joinPath(s + "home" + s + "ann" + s, "a"), s + "home" + s + "ann" + s + "a");
-}
-
 }  // namespace
 }  // namespace tessaly

@@ -15,6 +15,7 @@
 #include "finder/tagscanner.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/storage.h"
 
 namespace tessaly {
@@ -107,7 +108,7 @@ void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFold
   for (const std::string& file : listAllFiles(indexFolder)) {
     bool indexFile = false;
     for (const char* extension : kIndexFileExtensions) {
-      indexFile = indexFile || file == joinPath(indexFolder, dbName + extension);
+      indexFile = indexFile || file == platform::joinPath(indexFolder, dbName + extension);
     }
     if (!indexFile) {
       writer.remove(file);
@@ -128,11 +129,11 @@ platform::FileStatus canCreateLockFile(const std::string& lockPath) {
 }
 
 std::string indexFolderOf(const std::string& folder, const std::string& dbName) {
-  return joinPath(folder, dbName);
+  return platform::joinPath(folder, dbName);
 }
 
 std::string indexBaseOf(const std::string& folder, const std::string& dbName) {
-  return joinPath(indexFolderOf(folder, dbName), dbName);
+  return platform::joinPath(indexFolderOf(folder, dbName), dbName);
 }
 
 std::string buildIndexFolderOf(const FinderPaths& paths, const std::string& folder,
@@ -149,14 +150,14 @@ std::string buildLockPath(const std::string& tempFolder, const std::string& inde
   char name[64];
   std::snprintf(name, sizeof name, "build-%016llx.lock",
                 static_cast<unsigned long long>(pathHash(indexFolder)));
-  return joinPath(tempFolder, name);
+  return platform::joinPath(tempFolder, name);
 }
 
 std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder) {
   char name[64];
   std::snprintf(name, sizeof name, "commit-%016llx.lock",
                 static_cast<unsigned long long>(pathHash(indexFolder)));
-  return joinPath(tempFolder, name);
+  return platform::joinPath(tempFolder, name);
 }
 
 IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
@@ -204,7 +205,7 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     platform::createPrivateFolders(indexFolder.substr(0, indexFolder.find_last_of('/')));
   }
   outcome.failure = writer.createFolder(indexFolder);
-  const std::string indexBase = joinPath(indexFolder, job.dbName);
+  const std::string indexBase = platform::joinPath(indexFolder, job.dbName);
   const std::string commitLock = commitLockPath(job.paths.tempFolder, indexFolder);
   if (outcome.failure.ok()) {
     std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);

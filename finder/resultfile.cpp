@@ -1,11 +1,7 @@
 // The result file reader: the tag scanner with the doclist tags and the vote field.
 #include "finder/resultfile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "finder/tagscanner.h"
-#include "platform/files.h"
 
 namespace tessaly {
 namespace {
@@ -34,14 +30,8 @@ std::vector<RankEntry> parseResultFile(std::string_view text, std::string_view t
   std::vector<RankEntry> entries;
   for (const ScannedRecord& fields : scanRecords(text, resultTags())) {
     RankEntry entry;
-    entry.id = fields[kId];
+    takeDocumentFields(fields, {kId, kName, kLink, kHtmlResult}, tempFolder, entry);
     entry.vote = fields[kVote];
-    entry.name = stripCdata(fields[kName]);
-    entry.link = stripCdata(fields[kLink]);
-    entry.htmlresult = stripCdata(fields[kHtmlResult]);
-    if (entry.htmlresult.empty()) {
-      entry.htmlresult = deriveHtmlResult(entry.link, tempFolder, platform::pathSeparator());
-    }
     entry.content = cdataInside(fields[kContent]);
     entries.push_back(std::move(entry));
   }
@@ -49,13 +39,8 @@ std::vector<RankEntry> parseResultFile(std::string_view text, std::string_view t
 }
 
 std::vector<RankEntry> readResultFile(const std::string& path, const std::string& tempFolder) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return {};
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseResultFile(text.str(), tempFolder);
+  std::optional<std::string> text = readListFile(path);
+  return text ? parseResultFile(*text, tempFolder) : std::vector<RankEntry>();
 }
 
 }  // namespace tessaly

@@ -8,9 +8,9 @@
 #include "retrieval/indexcommit.h"
 #include "retrieval/search.h"
 #include "finder/indexworker.h"
-#include "finder/folderwalk.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/scratchfile.h"
 #include "platform/storage.h"
 #include "textextract/textextract.h"
@@ -38,17 +38,17 @@ bool neverBuilt(const std::string& indexBase) {
 }  // namespace
 
 std::string searchIndexBase(const SearchJob& job) {
-  return joinPath(
+  return platform::joinPath(
       platform::locateIndex(job.indexCacheFolder, job.searchFolder, job.dbName).searchFolder,
       job.dbName);
 }
 
 std::string resultFilePath(const std::string& tempFolder) {
-  return joinPath(tempFolder, "RankOutput.xml");
+  return platform::joinPath(tempFolder, "RankOutput.xml");
 }
 
 std::string scratchFilePath(const std::string& tempFolder) {
-  return joinPath(tempFolder, "test.html");
+  return platform::joinPath(tempFolder, "test.html");
 }
 
 SearchOutcome runSearchWorker(const SearchJob& job) {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "finder/dbname.h"
-#include "finder/folderwalk.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/userfolders.h"
 
 namespace tessaly {
@@ -14,10 +14,10 @@ namespace tessaly {
 FinderPaths deriveFinderPaths(const std::string& installRoot) {
   FinderPaths paths;
   paths.installRoot = installRoot;
-  paths.programFolder = joinPath(installRoot, "DeskLore");
-  paths.tempFolder = joinPath(installRoot, "tmp");
-  paths.cataloguePath = joinPath(paths.programFolder, "dbdescription.xml");
-  paths.documentListPath = joinPath(paths.tempFolder, "TesAPICmd.xml");
+  paths.programFolder = platform::joinPath(installRoot, "DeskLore");
+  paths.tempFolder = platform::joinPath(installRoot, "tmp");
+  paths.cataloguePath = platform::joinPath(paths.programFolder, "dbdescription.xml");
+  paths.documentListPath = platform::joinPath(paths.tempFolder, "TesAPICmd.xml");
   return paths;
 }
 
@@ -28,8 +28,8 @@ FinderPaths finderPathsFor(const std::string& installRoot,
   if (places.perUser) {
     paths.perUser = true;
     paths.tempFolder = places.scratchFolder;
-    paths.cataloguePath = joinPath(places.catalogueFolder, "dbdescription.xml");
-    paths.documentListPath = joinPath(paths.tempFolder, "TesAPICmd.xml");
+    paths.cataloguePath = platform::joinPath(places.catalogueFolder, "dbdescription.xml");
+    paths.documentListPath = platform::joinPath(paths.tempFolder, "TesAPICmd.xml");
   }
   return paths;
 }

@@ -2,6 +2,10 @@
 #include "finder/tagscanner.h"
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
 
 namespace tessaly {
 namespace {
@@ -42,21 +46,8 @@ std::vector<ScannedRecord> scanRecords(std::string_view text, const TagSet& tags
       continue;
     }
     const std::size_t tagStart = i;
-    std::size_t j = i + 1;
-    while (j < text.size() && text[j] == ' ') {
-      ++j;
-    }
-    name.clear();
-    // Only the space ends a name: a tab or line break is part of it, as in the files
-    // this reader has always accepted.
-    while (j < text.size() && text[j] != ' ' && text[j] != '>') {
-      name.push_back(lowerCase(text[j]));
-      ++j;
-    }
-    while (j < text.size() && text[j] != '>') {
-      ++j;
-    }
-    const std::size_t afterTag = j < text.size() ? j + 1 : text.size();
+    const std::size_t tagEnd = readTagName(text, i, name);
+    const std::size_t afterTag = tagEnd < text.size() ? tagEnd + 1 : text.size();
     i = afterTag;
 
     const bool closing = !name.empty() && name[0] == '/';
@@ -84,6 +75,24 @@ std::vector<ScannedRecord> scanRecords(std::string_view text, const TagSet& tags
     }
   }
   return records;
+}
+
+std::size_t readTagName(std::string_view text, std::size_t lessThan, std::string& name) {
+  std::size_t j = lessThan + 1;
+  while (j < text.size() && text[j] == ' ') {
+    ++j;
+  }
+  name.clear();
+  // Only the space ends a name: a tab or line break is part of it, as in the files
+  // this reader has always accepted.
+  while (j < text.size() && text[j] != ' ' && text[j] != '>') {
+    name.push_back(lowerCase(text[j]));
+    ++j;
+  }
+  while (j < text.size() && text[j] != '>') {
+    ++j;
+  }
+  return j;
 }
 
 std::string stripCdata(std::string_view value) {
@@ -131,6 +140,24 @@ std::string deriveHtmlResult(std::string_view link, std::string_view tempFolder,
     result.append("html");
   }
   return result;
+}
+
+std::string htmlResultOrDerived(std::string htmlresult, std::string_view link,
+                                std::string_view tempFolder) {
+  if (!htmlresult.empty()) {
+    return htmlresult;
+  }
+  return deriveHtmlResult(link, tempFolder, platform::pathSeparator());
+}
+
+std::optional<std::string> readListFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

@@ -1,7 +1,10 @@
 // The finder's own reader of its three record-list files (catalogue, document list,
-// result file): a forgiving tag scanner, plus the two value rules those readers share.
+// result file): a forgiving tag scanner, the value rules those readers share and the
+// fields that document lists and result files have in common.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,12 @@ using ScannedRecord = std::vector<std::string>;
 // damaged input of any size costs memory linear in its length. Never fails.
 std::vector<ScannedRecord> scanRecords(std::string_view text, const TagSet& tags);
 
+// Reads the name of the tag whose '<' stands at text[lessThan]: spaces after the '<'
+// are skipped, and the name runs to the next space or '>' (a tab or line break is part
+// of it), stored in lower case in `name`. Returns the position of the '>' that ends the
+// tag, or text.size() when the text ends before one.
+std::size_t readTagName(std::string_view text, std::size_t lessThan, std::string& name);
+
 // Removes a leading "<![CDATA[" (letters in any case, spaces allowed before and inside
 // it; the value's last character is never part of it) and then every trailing space,
 // ']' and '>'. "<![CDATA[C:\Docs]]>" gives "C:\Docs"; a value ending in ']' loses it.
@@ -42,6 +51,36 @@ std::string stripCdata(std::string_view value);
 // without any separator is joined with `separator`.
 std::string deriveHtmlResult(std::string_view link, std::string_view tempFolder,
                              char separator);
+
+// `htmlresult` as read, or, when the record names none, the one derived from its link
+// (deriveHtmlResult with tempFolder and the platform separator).
+std::string htmlResultOrDerived(std::string htmlresult, std::string_view link,
+                                std::string_view tempFolder);
+
+// Where a record's document fields stand among TagSet::fieldTags.
+struct DocumentFieldSlots {
+  std::size_t id;
+  std::size_t name;
+  std::size_t link;
+  std::size_t htmlresult;
+};
+
+// Fills the fields document lists and result files share: id as written, name and link
+// with stripCdata, htmlresult by htmlResultOrDerived. REQUIRES: Entry has std::string
+// members id, name, link and htmlresult; the slots lie within `record`.
+template <typename Entry>
+void takeDocumentFields(const ScannedRecord& record, const DocumentFieldSlots& slots,
+                        std::string_view tempFolder, Entry& entry) {
+  entry.id = record[slots.id];
+  entry.name = stripCdata(record[slots.name]);
+  entry.link = stripCdata(record[slots.link]);
+  entry.htmlresult =
+      htmlResultOrDerived(stripCdata(record[slots.htmlresult]), entry.link, tempFolder);
+}
+
+// The whole text of the list file at `path`, bytes as they stand; none when it cannot
+// be opened.
+std::optional<std::string> readListFile(const std::string& path);
 
 // True when a and b are equal with ASCII letters compared without regard to case.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

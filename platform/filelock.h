@@ -28,6 +28,12 @@ class FileLock {
 
  private:
   explicit FileLock(int handle) : handle_(handle) {}
+  // The OS half (posix/ or win/): opens or creates the lock file and locks it, waiting
+  // for the holder when `wait` is set; returns the open handle, or none on failure (the
+  // file is closed again). releaseHandle closes a handle, which drops its lock.
+  static std::optional<int> lockHandle(const std::string& lockPath, bool wait);
+  static void releaseHandle(int handle);
+
   int handle_ = -1;
 };
 

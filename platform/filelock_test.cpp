@@ -33,3 +33,23 @@ TEST(FileLock, ExcludesASecondHolderUntilReleased) {
   EXPECT_FALSE(FileLock::tryAcquire("/nonexistent-folder/x.lock").has_value());
   fs::remove(path);
 }
+
+TEST(FileLock, MoveAssignmentReleasesTheLockItReplaces) {
+  fs::path firstPath = uniqueLockPath();
+  fs::path secondPath = uniqueLockPath();
+  {
+    std::optional<FileLock> first = FileLock::tryAcquire(firstPath.string());
+    std::optional<FileLock> second = FileLock::tryAcquire(secondPath.string());
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    *first = std::move(*second);
+    // The first file's lock went with the assignment; the second's is held by `first`
+    // now and survives the moved-from object.
+    EXPECT_TRUE(FileLock::tryAcquire(firstPath.string()).has_value());
+    second.reset();
+    EXPECT_FALSE(FileLock::tryAcquire(secondPath.string()).has_value());
+  }
+  EXPECT_TRUE(FileLock::tryAcquire(secondPath.string()).has_value());
+  fs::remove(firstPath);
+  fs::remove(secondPath);
+}

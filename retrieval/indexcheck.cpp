@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/littleendian.h"
+#include "platform/littleendian.h"
 #include "engine/records.h"
 
 namespace tessaly {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/littleendian.h"
+#include "platform/littleendian.h"
 
 namespace tessaly {
 namespace {

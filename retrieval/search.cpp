@@ -17,6 +17,7 @@
 #include "engine/scoring.h"
 #include "retrieval/searchwalk.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "textextract/extractionfailure.h"
 #include "textextract/textextract.h"
@@ -60,18 +61,11 @@ SearchContext* filledContext(SearchState& s, int context) {
   return validContext(context) ? s.contexts[context + 1].get() : nullptr;
 }
 
-std::string folderOf(const std::string& path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (platform::isPathSeparator(path[i - 1])) return path.substr(0, i);
-  }
-  return std::string();
-}
-
 std::string searchProgramFolder(const SearchState& s) {
   if (s.programFolderOverride) return *s.programFolderOverride;
   const std::optional<std::string> own = platform::ownExecutablePath();
   if (!own) return std::string(1, platform::pathSeparator());
-  return folderOf(*own);
+  return platform::folderOf(*own);
 }
 
 // The search in a context whose referencePath is set: query vector, candidate walk,

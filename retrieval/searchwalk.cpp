@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/arithmetic.h"
-#include "engine/littleendian.h"
+#include "platform/littleendian.h"
 
 namespace tessaly {
 namespace {

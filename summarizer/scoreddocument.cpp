@@ -9,19 +9,13 @@
 #include "engine/profile.h"
 #include "engine/scoring.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
 
 constexpr const char* kProfileFileName = "tessaly.de";
-
-// The folder part of a program or folder path, with its trailing separator; empty when
-// the path holds no separator. Both separators count so Windows-style paths work too.
-std::string folderOf(const std::string& path) {
-  const std::string::size_type last = path.find_last_of("/\\");
-  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
-}
 
 // Only regular files are documents: a FIFO would block the reader for ever.
 bool canOpenForReading(const std::string& path) {
@@ -56,7 +50,7 @@ bool prepareRecord(DocumentRecord& record, const std::string& folder,
 ScoredDocument scoreDocument(const std::string& folderPath, const std::string& documentPath,
                              const std::string& scratchOutput, const std::string& referencePath) {
   ScoredDocument scored;
-  const std::string folder = folderOf(folderPath);
+  const std::string folder = platform::folderOf(folderPath);
   // Starts from the built-in profile, so a short profile file replaces only its start.
   auto primary = std::make_unique<LanguageProfile>(builtinPrimaryProfile());
   if (readProfileFile(folder + kProfileFileName, *primary) == 0) *primary = builtinPrimaryProfile();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/littleendian.h"
+
 namespace tessaly {
 namespace {
 
@@ -17,15 +19,6 @@ constexpr std::size_t kEntrySize = 128;
 // Directory trees are walked with an explicit visited set; this bounds the directory
 // itself so that a damaged header cannot make us allocate without end.
 constexpr std::size_t kMaxEntries = 1u << 20;
-
-std::uint16_t u16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
-}
-std::uint32_t u32(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint32_t>(d[at]) | (static_cast<std::uint32_t>(d[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(d[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(d[at + 3]) << 24);
-}
 
 char16_t foldAscii(char16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -42,16 +35,16 @@ std::optional<CompoundFile> CompoundFile::open(const ByteSource& source, std::st
     error = "not a compound file";
     return std::nullopt;
   }
-  if (!file.checkHeader(error) || !file.loadFat(error) || !file.loadDirectory(u32(file.header_, 0x30), error) ||
+  if (!file.checkHeader(error) || !file.loadFat(error) || !file.loadDirectory(readUint32(file.header_, 0x30), error) ||
       !file.loadMiniFat(error))
     return std::nullopt;
   return file;
 }
 
 bool CompoundFile::checkHeader(std::string& error) {
-  std::uint16_t byteOrder = u16(header_, 0x1C);
-  std::uint16_t sectorShift = u16(header_, 0x1E);
-  std::uint16_t miniShift = u16(header_, 0x20);
+  std::uint16_t byteOrder = readUint16(header_, 0x1C);
+  std::uint16_t sectorShift = readUint16(header_, 0x1E);
+  std::uint16_t miniShift = readUint16(header_, 0x20);
   if (byteOrder != 0xFFFE || (sectorShift != 9 && sectorShift != 12) || miniShift != 6) {
     error = "damaged compound file header";
     return false;
@@ -65,15 +58,15 @@ bool CompoundFile::checkHeader(std::string& error) {
   // Sector n starts at (n + 1) * sectorSize; a short last sector still counts, reads
   // from it are clipped to the file.
   sectorCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>((fileSize - 1) / sectorSize_, 0xFFFFFFF0u));
-  miniCutoff_ = u32(header_, 0x38);
+  miniCutoff_ = readUint32(header_, 0x38);
 
   // Every count and position the header holds must fit the file, before any of it is
   // read: a damaged header must not make us read or allocate the file's size.
-  const std::uint32_t fatSectors = u32(header_, 0x2C);
-  const std::uint32_t difatSectors = u32(header_, 0x48);
-  const std::uint32_t directory = u32(header_, 0x30);
-  const std::uint32_t miniFatStart = u32(header_, 0x3C);
-  const std::uint32_t miniFatSectors = u32(header_, 0x40);
+  const std::uint32_t fatSectors = readUint32(header_, 0x2C);
+  const std::uint32_t difatSectors = readUint32(header_, 0x48);
+  const std::uint32_t directory = readUint32(header_, 0x30);
+  const std::uint32_t miniFatStart = readUint32(header_, 0x3C);
+  const std::uint32_t miniFatSectors = readUint32(header_, 0x40);
   const std::uint64_t fatReach = kHeaderDifatEntries + std::uint64_t{difatSectors} * (sectorSize_ / 4 - 1);
   if (fatSectors == 0 || fatSectors > sectorCount_ || difatSectors > sectorCount_ || fatSectors > fatReach) {
     error = "damaged compound file header (FAT size does not fit the file)";
@@ -98,15 +91,15 @@ bool CompoundFile::readSector(std::uint32_t number, std::vector<std::uint8_t>& b
 }
 
 bool CompoundFile::loadFat(std::string& error) {
-  const std::uint32_t fatSectors = u32(header_, 0x2C);
+  const std::uint32_t fatSectors = readUint32(header_, 0x2C);
   std::vector<std::uint32_t> fatSectorNumbers;
   for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectorNumbers.size() < fatSectors; ++i) {
-    fatSectorNumbers.push_back(u32(header_, 0x4C + i * 4));
+    fatSectorNumbers.push_back(readUint32(header_, 0x4C + i * 4));
   }
   // Further FAT sector numbers live in the DIFAT chain; the last slot of each DIFAT
   // sector names the next one.
-  std::uint32_t difat = u32(header_, 0x44);
-  std::uint32_t difatLeft = u32(header_, 0x48);
+  std::uint32_t difat = readUint32(header_, 0x44);
+  std::uint32_t difatLeft = readUint32(header_, 0x48);
   const std::size_t perSector = sectorSize_ / 4 - 1;
   std::uint32_t visited = 0;
   std::vector<std::uint8_t> bytes;
@@ -120,8 +113,8 @@ bool CompoundFile::loadFat(std::string& error) {
       return false;
     }
     for (std::size_t i = 0; i < perSector && fatSectorNumbers.size() < fatSectors; ++i)
-      fatSectorNumbers.push_back(u32(bytes, i * 4));
-    difat = u32(bytes, perSector * 4);
+      fatSectorNumbers.push_back(readUint32(bytes, i * 4));
+    difat = readUint32(bytes, perSector * 4);
     --difatLeft;
   }
   for (std::uint32_t number : fatSectorNumbers) {
@@ -138,20 +131,20 @@ bool CompoundFile::loadFat(std::string& error) {
     }
     // A short final sector is padded with free entries.
     for (std::size_t i = 0; i < sectorSize_ / 4; ++i)
-      fat_.push_back(i * 4 + 4 <= bytes.size() ? u32(bytes, i * 4) : kFreeSector);
+      fat_.push_back(i * 4 + 4 <= bytes.size() ? readUint32(bytes, i * 4) : kFreeSector);
   }
   return true;
 }
 
 bool CompoundFile::loadMiniFat(std::string& error) {
   // The mini FAT and the mini stream (held by the root entry) serve small streams.
-  const std::uint32_t miniFatStart = u32(header_, 0x3C);
-  const std::uint32_t miniFatSectors = u32(header_, 0x40);
+  const std::uint32_t miniFatStart = readUint32(header_, 0x3C);
+  const std::uint32_t miniFatSectors = readUint32(header_, 0x40);
   if (miniFatSectors == 0 || miniFatStart == kEndOfChain) return true;
   std::vector<std::uint8_t> bytes;
   if (!readChain(miniFatStart, std::uint64_t{miniFatSectors} * sectorSize_, bytes, error)) return false;
   miniFat_.resize(bytes.size() / 4);
-  for (std::size_t i = 0; i < miniFat_.size(); ++i) miniFat_[i] = u32(bytes, i * 4);
+  for (std::size_t i = 0; i < miniFat_.size(); ++i) miniFat_[i] = readUint32(bytes, i * 4);
   // The mini stream holds no more than the mini FAT can chain.
   if (entries_[0].size > std::uint64_t{miniFat_.size()} * kMiniSectorSize) {
     error = "damaged mini stream (larger than its mini FAT)";
@@ -262,20 +255,20 @@ bool CompoundFile::loadDirectory(std::uint32_t firstSector, std::string& error) 
     }
     for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
       Entry entry;
-      std::size_t nameBytes = std::min<std::size_t>(u16(bytes, at + 0x40), 64);
+      std::size_t nameBytes = std::min<std::size_t>(readUint16(bytes, at + 0x40), 64);
       for (std::size_t i = 0; i + 1 < nameBytes; i += 2) {
-        char16_t c = static_cast<char16_t>(u16(bytes, at + i));
+        char16_t c = static_cast<char16_t>(readUint16(bytes, at + i));
         if (c == 0) break;
         entry.name.push_back(c);
       }
       entry.type = bytes[at + 0x42];
-      entry.left = u32(bytes, at + 0x44);
-      entry.right = u32(bytes, at + 0x48);
-      entry.child = u32(bytes, at + 0x4C);
-      entry.startSector = u32(bytes, at + 0x74);
+      entry.left = readUint32(bytes, at + 0x44);
+      entry.right = readUint32(bytes, at + 0x48);
+      entry.child = readUint32(bytes, at + 0x4C);
+      entry.startSector = readUint32(bytes, at + 0x74);
       // Version 3 files may leave garbage in the high half of the size.
-      entry.size = sectorSize_ == 512 ? u32(bytes, at + 0x78)
-                                      : (u32(bytes, at + 0x78) | (std::uint64_t{u32(bytes, at + 0x7C)} << 32));
+      entry.size = sectorSize_ == 512 ? readUint32(bytes, at + 0x78)
+                                      : (readUint32(bytes, at + 0x78) | (std::uint64_t{readUint32(bytes, at + 0x7C)} << 32));
       entries_.push_back(std::move(entry));
     }
     current = fat_[current];

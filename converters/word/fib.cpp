@@ -1,6 +1,8 @@
 // FIB parsing: FibBase, then the counted FibRgW, FibRgLw and FibRgFcLcb blocks.
 #include "converters/word/fib.h"
 
+#include "platform/littleendian.h"
+
 namespace tessaly {
 namespace {
 
@@ -12,37 +14,28 @@ constexpr std::uint16_t kFlagWhichTable = 0x0200;
 constexpr int kStoryLengthSlot[kStoryCount] = {3, 4, 5, 6, 7, 8, 9, 10};
 constexpr std::size_t kClxPair = 33;  // fcClx/lcbClx in FibRgFcLcb97
 
-std::uint16_t u16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
-}
-std::uint32_t u32(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint32_t>(d[at]) | (static_cast<std::uint32_t>(d[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(d[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(d[at + 3]) << 24);
-}
-
 }  // namespace
 
 std::optional<WordFib> parseFib(std::span<const std::uint8_t> doc, std::string& error) {
-  if (doc.size() < kFibBaseSize + 2 || u16(doc, 0) != kWordIdent) {
+  if (doc.size() < kFibBaseSize + 2 || readUint16(doc, 0) != kWordIdent) {
     error = "not a Word document (no Word file information block)";
     return std::nullopt;
   }
   WordFib fib;
-  fib.version = u16(doc, 2);
-  std::uint16_t flags = u16(doc, 0x0A);
+  fib.version = readUint16(doc, 2);
+  std::uint16_t flags = readUint16(doc, 0x0A);
   fib.encrypted = (flags & kFlagEncrypted) != 0;
   fib.tableIsOne = (flags & kFlagWhichTable) != 0;
   if (fib.encrypted || fib.version < kFirstWord97Version) return fib;
 
   std::size_t at = kFibBaseSize;
-  std::size_t wordCount = u16(doc, at);  // FibRgW: 16-bit values, none needed
+  std::size_t wordCount = readUint16(doc, at);  // FibRgW: 16-bit values, none needed
   at += 2 + wordCount * 2;
   if (at + 2 > doc.size()) {
     error = "truncated Word file information block";
     return std::nullopt;
   }
-  std::size_t longCount = u16(doc, at);
+  std::size_t longCount = readUint16(doc, at);
   std::size_t longs = at + 2;
   at = longs + longCount * 4;
   if (longCount <= 10 || at + 2 > doc.size()) {
@@ -50,7 +43,7 @@ std::optional<WordFib> parseFib(std::span<const std::uint8_t> doc, std::string& 
     return std::nullopt;
   }
   for (int story = 0; story < kStoryCount; ++story) {
-    auto length = static_cast<std::int32_t>(u32(doc, longs + kStoryLengthSlot[story] * 4));
+    auto length = static_cast<std::int32_t>(readUint32(doc, longs + kStoryLengthSlot[story] * 4));
     if (length < 0) {
       error = "damaged Word file information block (negative text length)";
       return std::nullopt;
@@ -58,14 +51,14 @@ std::optional<WordFib> parseFib(std::span<const std::uint8_t> doc, std::string& 
     fib.storyLength[story] = length;
   }
   // The macro slot is reserved since Word 97 and normally 0; it still counts in the order.
-  std::size_t pairCount = u16(doc, at);
+  std::size_t pairCount = readUint16(doc, at);
   std::size_t pairs = at + 2;
   if (pairCount <= kClxPair || pairs + (kClxPair + 1) * 8 > doc.size()) {
     error = "truncated Word file information block";
     return std::nullopt;
   }
-  fib.clxOffset = u32(doc, pairs + kClxPair * 8);
-  fib.clxLength = u32(doc, pairs + kClxPair * 8 + 4);
+  fib.clxOffset = readUint32(doc, pairs + kClxPair * 8);
+  fib.clxLength = readUint32(doc, pairs + kClxPair * 8 + 4);
   return fib;
 }
 

@@ -1,6 +1,8 @@
 // CLX parsing: skip the Prc formatting runs, read the PlcPcd and check each piece.
 #include "converters/word/piecetable.h"
 
+#include "platform/littleendian.h"
+
 namespace tessaly {
 namespace {
 
@@ -10,12 +12,6 @@ constexpr std::size_t kPcdSize = 8;
 constexpr std::uint32_t kCompressedBit = 0x40000000;
 constexpr std::uint32_t kFcMask = 0x3FFFFFFF;
 
-std::uint32_t u32(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint32_t>(d[at]) | (static_cast<std::uint32_t>(d[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(d[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(d[at + 3]) << 24);
-}
-
 }  // namespace
 
 std::optional<std::vector<Piece>> parsePieceTable(std::span<const std::uint8_t> clx,
@@ -24,7 +20,7 @@ std::optional<std::vector<Piece>> parsePieceTable(std::span<const std::uint8_t> 
   std::size_t at = 0;
   while (at < clx.size() && clx[at] == kPrcTag) {
     if (at + 3 > clx.size()) break;
-    auto grpprlSize = static_cast<std::int16_t>(clx[at + 1] | (clx[at + 2] << 8));
+    auto grpprlSize = static_cast<std::int16_t>(readUint16(clx, at + 1));
     if (grpprlSize < 0) {
       error = "damaged piece table (negative formatting run)";
       return std::nullopt;
@@ -35,7 +31,7 @@ std::optional<std::vector<Piece>> parsePieceTable(std::span<const std::uint8_t> 
     error = "damaged piece table (no piece descriptors)";
     return std::nullopt;
   }
-  std::size_t plcSize = u32(clx, at + 1);
+  std::size_t plcSize = readUint32(clx, at + 1);
   std::size_t plc = at + 5;
   if (plcSize > clx.size() - plc || plcSize < 4 + 12 || (plcSize - 4) % 12 != 0) {
     error = "damaged piece table (bad length)";
@@ -46,15 +42,15 @@ std::optional<std::vector<Piece>> parsePieceTable(std::span<const std::uint8_t> 
   std::vector<Piece> pieces;
   pieces.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t cpStart = u32(clx, plc + i * 4);
-    std::uint32_t cpEnd = u32(clx, plc + (i + 1) * 4);
+    std::uint32_t cpStart = readUint32(clx, plc + i * 4);
+    std::uint32_t cpEnd = readUint32(clx, plc + (i + 1) * 4);
     if (cpEnd < cpStart || (!pieces.empty() && cpStart < pieces.back().cpEnd) ||
         cpEnd > 0x7FFFFFFF) {
       error = "damaged piece table (positions out of order)";
       return std::nullopt;
     }
     if (cpEnd == cpStart) continue;
-    std::uint32_t fc = u32(clx, descriptors + i * kPcdSize + 2);
+    std::uint32_t fc = readUint32(clx, descriptors + i * kPcdSize + 2);
     Piece piece;
     piece.cpStart = cpStart;
     piece.cpEnd = cpEnd;

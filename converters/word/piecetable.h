@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/littleendian.h"
 #include "textextract/latin1.h"
 
 namespace tessaly {
@@ -50,7 +51,7 @@ void forEachCharacter(const std::vector<Piece>& pieces, std::span<const std::uin
         continue;
       }
       std::size_t at = piece.byteOffset + index * 2;
-      auto unit = static_cast<char16_t>(wordDocument[at] | (wordDocument[at + 1] << 8));
+      auto unit = static_cast<char16_t>(readUint16(wordDocument, at));
       if (unit >= 0xD800 && unit < 0xDC00) {
         if (highSurrogate) sink(U'\uFFFD');
         highSurrogate = unit;

@@ -8,9 +8,8 @@
 #include <cerrno>
 
 namespace tessaly::platform {
-namespace {
 
-std::optional<int> lockFile(const std::string& lockPath, bool wait) {
+std::optional<int> FileLock::lockHandle(const std::string& lockPath, bool wait) {
   int handle = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (handle < 0) {
     return std::nullopt;
@@ -26,41 +25,8 @@ std::optional<int> lockFile(const std::string& lockPath, bool wait) {
   return handle;
 }
 
-}  // namespace
-
-std::optional<FileLock> FileLock::tryAcquire(const std::string& lockPath) {
-  std::optional<int> handle = lockFile(lockPath, false);
-  if (!handle) {
-    return std::nullopt;
-  }
-  return FileLock(*handle);
-}
-
-std::optional<FileLock> FileLock::acquire(const std::string& lockPath) {
-  std::optional<int> handle = lockFile(lockPath, true);
-  if (!handle) {
-    return std::nullopt;
-  }
-  return FileLock(*handle);
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    if (handle_ >= 0) {
-      close(handle_);
-    }
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-FileLock::~FileLock() {
-  if (handle_ >= 0) {
-    close(handle_);  // closing the last descriptor releases the flock
-  }
+void FileLock::releaseHandle(int handle) {
+  close(handle);  // closing the last descriptor releases the flock
 }
 
 }  // namespace tessaly::platform

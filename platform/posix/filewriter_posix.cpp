@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/bufferedfile.h"
+#include "platform/paths.h"
 
 namespace tessaly::platform {
 namespace {
@@ -34,12 +35,10 @@ FileStatus fromErrno(int code, const std::string& path) {
   }
 }
 
-std::string folderOf(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
+// The folder to sync after a rename: a bare file name lies in the current folder.
+std::string folderOrCurrent(const std::string& path) {
+  std::string folder = folderOf(path);
+  return folder.empty() ? "." : folder;
 }
 
 class PosixFile final : public BufferedFile {
@@ -103,7 +102,7 @@ class PosixFileWriter final : public FileWriter {
       return fromErrno(errno, to);
     }
     // Makes the rename itself durable; a failure here does not undo it.
-    int folder = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = ::open(folderOrCurrent(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
       ::fsync(folder);
       ::close(folder);

@@ -9,9 +9,8 @@
 #include <sys/stat.h>
 
 namespace tessaly::platform {
-namespace {
 
-std::optional<int> lockFile(const std::string& lockPath, bool wait) {
+std::optional<int> FileLock::lockHandle(const std::string& lockPath, bool wait) {
   int descriptor = -1;
   if (_sopen_s(&descriptor, lockPath.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT,
                _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) {
@@ -28,41 +27,8 @@ std::optional<int> lockFile(const std::string& lockPath, bool wait) {
   return descriptor;
 }
 
-}  // namespace
-
-std::optional<FileLock> FileLock::tryAcquire(const std::string& lockPath) {
-  std::optional<int> handle = lockFile(lockPath, false);
-  if (!handle) {
-    return std::nullopt;
-  }
-  return FileLock(*handle);
-}
-
-std::optional<FileLock> FileLock::acquire(const std::string& lockPath) {
-  std::optional<int> handle = lockFile(lockPath, true);
-  if (!handle) {
-    return std::nullopt;
-  }
-  return FileLock(*handle);
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    if (handle_ >= 0) {
-      _close(handle_);
-    }
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-FileLock::~FileLock() {
-  if (handle_ >= 0) {
-    _close(handle_);  // closing the handle releases the lock
-  }
+void FileLock::releaseHandle(int handle) {
+  _close(handle);  // closing the handle releases the lock
 }
 
 }  // namespace tessaly::platform

@@ -1,5 +1,6 @@
 // What every Explorer extension DLL shares as an in-process COM server: its module
-// handle and path, the count of live objects and server locks, and a class factory.
+// handle and path, the count of live objects and server locks, and how its one class
+// is created.
 #pragma once
 
 #include <windows.h>
@@ -25,25 +26,5 @@ bool serverCanUnload();
 
 // Creates one object of the DLL's class and asks it for `iid`.
 using ObjectCreator = HRESULT (*)(REFIID iid, void** object);
-
-// The class factory of the DLL's one class: CreateInstance refuses aggregation
-// (CLASS_E_NOAGGREGATION) and calls the creator. Reference counted like any object.
-class ClassFactory final : public IClassFactory {
- public:
-  explicit ClassFactory(ObjectCreator creator);
-  ClassFactory(const ClassFactory&) = delete;
-  ClassFactory& operator=(const ClassFactory&) = delete;
-
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
-  STDMETHODIMP LockServer(BOOL lock) override;
-
- private:
-  ~ClassFactory();
-  LONG references_ = 1;
-  ObjectCreator creator_;
-};
 
 }  // namespace tessaly::shell

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "shellext/win/extensionhost.h"
 #include "shellext/win/testhost.h"
 
 namespace tessaly::shell::testing {
@@ -19,78 +20,25 @@ const std::string kClassIdText = "{4A8E2B74-3C5D-11d6-9F12-6B7C8D9E0101}";
 const std::string kClassKey = "CLSID\\" + kClassIdText;
 const std::string kLibraryKey = "TypeLib\\{4A8E2B75-3C5D-11D6-9F12-6B7C8D9E0101}";
 const std::vector<std::string> kHandlerTypes = {"txtfile", ".txt", ".pdf", "PFE32", "*"};
-constexpr const char* kApproved =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 
-class ContextHost : public ::testing::Test {
+class ContextHost : public ExtensionHost {
  protected:
-  static void SetUpTestSuite() {
-    install_ = new ScratchInstall("context", TESSALY_EXTENSION_DLL);
-    exports_ = loadExports(install_->dllPath());
-  }
-  static void TearDownTestSuite() {
-    if (exports_.unregisterServer != nullptr) exports_.unregisterServer();
-    delete install_;
-  }
-  void SetUp() override {
-    ASSERT_NE(exports_.module, nullptr) << install_->dllPath();
-    ASSERT_EQ(exports_.registerServer(), S_OK);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  }
-  void TearDown() override { CoUninitialize(); }
-
-  IContextMenu* menuFor(const std::vector<std::string>& paths) {
-    IShellExtInit* init = nullptr;
-    EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IShellExtInit,
-                               reinterpret_cast<void**>(&init)), S_OK);
-    if (init == nullptr) return nullptr;
-    IDataObject* data = newDropDataObject(paths);
-    EXPECT_EQ(init->Initialize(nullptr, data, nullptr), S_OK);
-    data->Release();
-    IContextMenu* menu = nullptr;
-    init->QueryInterface(IID_IContextMenu, reinterpret_cast<void**>(&menu));
-    init->Release();
-    return menu;
-  }
-
-  static ScratchInstall* install_;
-  static ExtensionExports exports_;
+  static void SetUpTestSuite() { openSuite("context", TESSALY_EXTENSION_DLL, kClassId); }
 };
 
-ScratchInstall* ContextHost::install_ = nullptr;
-ExtensionExports ContextHost::exports_;
-
 TEST_F(ContextHost, RegistrationWritesEveryKeyAndValue) {
-  struct Expected {
-    std::string key;
-    const char* value;
-    std::string data;
-  };
-  std::vector<Expected> expected = {
-      {"TESContextExt.TESContextShlExt.1", nullptr, "TESContextShlExt Class"},
-      {"TESContextExt.TESContextShlExt.1\\CLSID", nullptr, kClassIdText},
-      {"TESContextExt.TESContextShlExt", nullptr, "TESContextShlExt Class"},
-      {"TESContextExt.TESContextShlExt\\CLSID", nullptr, kClassIdText},
-      {"TESContextExt.TESContextShlExt\\CurVer", nullptr, "TESContextExt.TESContextShlExt.1"},
-      {kClassKey, nullptr, "TESContextShlExt Class"},
-      {kClassKey + "\\ProgID", nullptr, "TESContextExt.TESContextShlExt.1"},
-      {kClassKey + "\\VersionIndependentProgID", nullptr, "TESContextExt.TESContextShlExt"},
-      {kClassKey + "\\InprocServer32", nullptr, install_->dllPath()},
-      {kClassKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
-      {kClassKey + "\\TypeLib", nullptr, "{4A8E2B75-3C5D-11D6-9F12-6B7C8D9E0101}"},
-  };
+  std::vector<ExpectedValue> handlers;
   for (const std::string& type : kHandlerTypes) {
-    expected.push_back(
+    handlers.push_back(
         {type + "\\ShellEx\\ContextMenuHandlers\\TESContextShlExt", nullptr, kClassIdText});
   }
-  for (const Expected& entry : expected) {
-    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, entry.key, entry.value), entry.data)
-        << entry.key << " " << (entry.value ? entry.value : "(default)");
-  }
-  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kClassKey + "\\Programmable"));
-  EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kApproved, kClassIdText.c_str()),
-            "TESContextShlExt extension");
-  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kLibraryKey + "\\1.0"));
+  expectClassRegistration({kClassIdText, "TESContextShlExt Class",
+                           "TESContextExt.TESContextShlExt.1", "TESContextExt.TESContextShlExt",
+                           "TESContextExt.TESContextShlExt.1", "TESContextExt.TESContextShlExt.1",
+                           "TESContextExt.TESContextShlExt",
+                           "{4A8E2B75-3C5D-11D6-9F12-6B7C8D9E0101}", "TESContextShlExt extension",
+                           "{4A8E2B75-3C5D-11D6-9F12-6B7C8D9E0101}"},
+                          install_->dllPath(), handlers);
 }
 
 TEST_F(ContextHost, RegisteringTwiceEqualsOnceAndUnregisteringKeepsNoRemoveKeys) {

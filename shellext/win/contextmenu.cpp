@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "platform/settings.h"
+#include "shellext/win/comobject.h"
 #include "shellext/win/comserver.h"
-#include "shellext/win/typeinfo.h"
 
 namespace tessaly::shell {
 namespace {
@@ -51,59 +50,10 @@ void startViewer(const std::string& installRoot, const std::string& commandLine)
   }
 }
 
-class ContextMenuExtension final : public IDispatch, public IShellExtInit, public IContextMenu {
+class ContextMenuExtension final : public DispatchObject<IShellExtInit, IContextMenu> {
  public:
-  explicit ContextMenuExtension(const ContextMenuSettings& settings) : settings_(settings) {
-    objectCreated();
-  }
-  ContextMenuExtension(const ContextMenuExtension&) = delete;
-  ContextMenuExtension& operator=(const ContextMenuExtension&) = delete;
-
-  // IUnknown; the IDispatch base is the object's identity.
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, settings_.dualInterface)) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (IsEqualIID(iid, IID_IShellExtInit)) {
-      *object = static_cast<IShellExtInit*>(this);
-    } else if (IsEqualIID(iid, IID_IContextMenu)) {
-      *object = static_cast<IContextMenu*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&references_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
-
-  // IDispatch, from the DLL's type library.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 1;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    return dispatchTypeInfo(settings_.dualInterface, index, info);
-  }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return dispatchIdsOfNames(settings_.dualInterface, names, count, ids);
-  }
-  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
-    return dispatchInvoke(this, settings_.dualInterface, member, flags, parameters, result,
-                          exception, argumentError);
-  }
+  explicit ContextMenuExtension(const ContextMenuSettings& settings)
+      : DispatchObject(settings.dualInterface), settings_(settings) {}
 
   // IShellExtInit: the first path of the CF_HDROP data, at most MAX_PATH characters.
   STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE, IDataObject* data, HKEY) override {
@@ -211,14 +161,22 @@ class ContextMenuExtension final : public IDispatch, public IShellExtInit, publi
   }
 
  private:
-  ~ContextMenuExtension() {
+  ~ContextMenuExtension() override {
     if (bitmap_ != nullptr) {
       DeleteObject(bitmap_);  // the menu is gone when the Explorer releases the object
     }
-    objectDestroyed();
   }
 
-  LONG references_ = 1;
+  void* extensionInterface(REFIID iid) override {
+    if (IsEqualIID(iid, IID_IShellExtInit)) {
+      return static_cast<IShellExtInit*>(this);
+    }
+    if (IsEqualIID(iid, IID_IContextMenu)) {
+      return static_cast<IContextMenu*>(this);
+    }
+    return nullptr;
+  }
+
   const ContextMenuSettings& settings_;
   std::string selectedPath_;
   HBITMAP bitmap_ = nullptr;
@@ -228,13 +186,7 @@ class ContextMenuExtension final : public IDispatch, public IShellExtInit, publi
 
 HRESULT createContextMenuExtension(const ContextMenuSettings& settings, REFIID iid,
                                    void** object) {
-  auto* extension = new (std::nothrow) ContextMenuExtension(settings);
-  if (extension == nullptr) {
-    return E_OUTOFMEMORY;
-  }
-  HRESULT result = extension->QueryInterface(iid, object);
-  extension->Release();
-  return result;
+  return createComObject<ContextMenuExtension>(iid, object, settings);
 }
 
 }  // namespace tessaly::shell

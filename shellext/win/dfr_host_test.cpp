@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "shellext/win/extensionhost.h"
 #include "shellext/win/testhost.h"
 
 namespace tessaly::shell::testing {
@@ -20,79 +21,23 @@ const std::string kClassKey = "CLSID\\" + kClassIdText;
 const std::vector<std::string> kHandlerTypes = {
     "txtfile", "Word.Document.8", "htmlfile", "pdffile", ".c",        ".cpp",   ".h",    ".hpp",
     ".xls",    ".ppt",            ".pdf",     "*",       "Directory", "Folder", "File"};
-constexpr const char* kApproved =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 
-class DfrHost : public ::testing::Test {
+class DfrHost : public ExtensionHost {
  protected:
-  static void SetUpTestSuite() {
-    install_ = new ScratchInstall("dfr", TESSALY_EXTENSION_DLL);
-    exports_ = loadExports(install_->dllPath());
-  }
-  static void TearDownTestSuite() {
-    if (exports_.unregisterServer != nullptr) exports_.unregisterServer();
-    delete install_;
-  }
-  void SetUp() override {
-    ASSERT_NE(exports_.module, nullptr) << install_->dllPath();
-    ASSERT_EQ(exports_.registerServer(), S_OK);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  }
-  void TearDown() override { CoUninitialize(); }
-
-  // A new object, initialized with `paths` as the Explorer's selection.
-  IContextMenu* menuFor(const std::vector<std::string>& paths) {
-    IShellExtInit* init = nullptr;
-    EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IShellExtInit,
-                               reinterpret_cast<void**>(&init)),
-              S_OK);
-    if (init == nullptr) return nullptr;
-    IDataObject* data = newDropDataObject(paths);
-    EXPECT_EQ(init->Initialize(nullptr, data, nullptr), S_OK);
-    data->Release();
-    IContextMenu* menu = nullptr;
-    init->QueryInterface(IID_IContextMenu, reinterpret_cast<void**>(&menu));
-    init->Release();
-    return menu;
-  }
-
-  static ScratchInstall* install_;
-  static ExtensionExports exports_;
+  static void SetUpTestSuite() { openSuite("dfr", TESSALY_EXTENSION_DLL, kClassId); }
 };
 
-ScratchInstall* DfrHost::install_ = nullptr;
-ExtensionExports DfrHost::exports_;
-
 TEST_F(DfrHost, RegistrationWritesEveryKeyAndValue) {
-  const std::string dll = install_->dllPath();
-  struct Expected {
-    std::string key;
-    const char* value;  // null: the default value
-    std::string data;
-  };
-  std::vector<Expected> expected = {
-      {"KinSeek.KinSeekShl.1", nullptr, "Tessaly Class"},
-      {"KinSeek.KinSeekShl.1\\CLSID", nullptr, kClassIdText},
-      {"KinSeek.KinSeekShl", nullptr, "Tessaly Class"},
-      {"KinSeek.KinSeekShl\\CLSID", nullptr, kClassIdText},
-      {"KinSeek.KinSeekShl\\CurVer", nullptr, "Tessaly.Tessaly.2"},
-      {kClassKey, nullptr, "Tessaly Class"},
-      {kClassKey + "\\ProgID", nullptr, "Tessaly.Tessaly.2"},
-      {kClassKey + "\\VersionIndependentProgID", nullptr, "Tessaly.Tessaly"},
-      {kClassKey + "\\InprocServer32", nullptr, dll},
-      {kClassKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
-      {kClassKey + "\\TypeLib", nullptr, kClassIdText},
-  };
+  std::vector<ExpectedValue> handlers;
   for (const std::string& type : kHandlerTypes) {
-    expected.push_back({type + "\\ShellEx\\ContextMenuHandlers\\KinSeekShl", nullptr, kClassIdText});
+    handlers.push_back({type + "\\ShellEx\\ContextMenuHandlers\\KinSeekShl", nullptr, kClassIdText});
   }
-  for (const Expected& entry : expected) {
-    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, entry.key, entry.value), entry.data)
-        << entry.key << " " << (entry.value ? entry.value : "(default)");
-  }
-  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kClassKey + "\\Programmable"));
-  EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kApproved, kClassIdText.c_str()), "Tessaly extension");
-  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, "TypeLib\\{2F7A1E95-C4B8-4D63-A019-7E8B5C2D4F31}\\1.0"));
+  // The class names ProgIDs it does not create and its own CLSID as the type library.
+  expectClassRegistration({kClassIdText, "Tessaly Class", "KinSeek.KinSeekShl.1",
+                           "KinSeek.KinSeekShl", "Tessaly.Tessaly.2", "Tessaly.Tessaly.2",
+                           "Tessaly.Tessaly", kClassIdText, "Tessaly extension",
+                           "{2F7A1E95-C4B8-4D63-A019-7E8B5C2D4F31}"},
+                          install_->dllPath(), handlers);
 }
 
 TEST_F(DfrHost, RegisteringTwiceEqualsOnceAndUnregisteringKeepsNoRemoveKeys) {

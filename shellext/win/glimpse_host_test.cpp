@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "shellext/win/extensionhost.h"
 #include "shellext/win/testhost.h"
 
 namespace tessaly::shell::testing {
@@ -22,8 +23,6 @@ const std::vector<std::string> kTipTypes = {
     ".txt", "txtfile", ".pdf", "AcroExch.Document", ".xml", ".htm", ".html", "htmlfile",
     "wordhtmlfile", ".doc", "WordDocument", "Word.Document", "Word.Document.1",
     "Word.Document.6", "Word.Document.8", "Wordpad.Document.1"};
-constexpr const char* kApproved =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 
 const char kSentences[] =
     "The library in our town opened a new reading room last spring.\n"
@@ -45,23 +44,14 @@ std::string narrow(const wchar_t* wide) {
   return buffer;
 }
 
-class GlimpseHost : public ::testing::Test {
+class GlimpseHost : public ExtensionHost {
  protected:
-  static void SetUpTestSuite() {
-    install_ = new ScratchInstall("glimpse", TESSALY_EXTENSION_DLL);
-    exports_ = loadExports(install_->dllPath());
-  }
-  static void TearDownTestSuite() {
-    if (exports_.unregisterServer != nullptr) exports_.unregisterServer();
-    delete install_;
-  }
+  static void SetUpTestSuite() { openSuite("glimpse", TESSALY_EXTENSION_DLL, kClassId); }
   void SetUp() override {
-    ASSERT_NE(exports_.module, nullptr) << install_->dllPath();
-    ASSERT_EQ(exports_.registerServer(), S_OK);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ExtensionHost::SetUp();
+    if (HasFatalFailure()) return;
     setInstallPath("Software\\Tessaly\\Glimpse", install_->root());
   }
-  void TearDown() override { CoUninitialize(); }
 
   // The tooltip for `path` as the Explorer asks for it; the HRESULT and the text.
   std::pair<HRESULT, std::string> tipFor(const std::string& path) {
@@ -90,44 +80,19 @@ class GlimpseHost : public ::testing::Test {
     }
     return {result, text};
   }
-
-  static ScratchInstall* install_;
-  static ExtensionExports exports_;
 };
 
-ScratchInstall* GlimpseHost::install_ = nullptr;
-ExtensionExports GlimpseHost::exports_;
-
 TEST_F(GlimpseHost, RegistrationWritesEveryKeyAndRemovalKeepsTheTooltipKeys) {
-  struct Expected {
-    std::string key;
-    const char* value;
-    std::string data;
-  };
-  std::vector<Expected> expected = {
-      {"TESGlimpse.TESGlimpseShlExt.1", nullptr, "TESGlimpseShlExt Class"},
-      {"TESGlimpse.TESGlimpseShlExt.1\\CLSID", nullptr, kClassIdText},
-      {"TESGlimpse.TESGlimpseShlExt", nullptr, "TESGlimpseShlExt Class"},
-      {"TESGlimpse.TESGlimpseShlExt\\CLSID", nullptr, kClassIdText},
-      {"TESGlimpse.TESGlimpseShlExt\\CurVer", nullptr, "TESGlimpse.TESGlimpseShlExt.1"},
-      {kClassKey, nullptr, "TESGlimpseShlExt Class"},
-      {kClassKey + "\\ProgID", nullptr, "TESGlimpse.TESGlimpseShlExt.1"},
-      {kClassKey + "\\VersionIndependentProgID", nullptr, "TESGlimpse.TESGlimpseShlExt"},
-      {kClassKey + "\\InprocServer32", nullptr, install_->dllPath()},
-      {kClassKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
-      {kClassKey + "\\TypeLib", nullptr, "{4A8E2B73-3C5D-11D6-9F12-6B7C8D9E0101}"},
-  };
+  std::vector<ExpectedValue> handlers;
   for (const std::string& type : kTipTypes) {
-    expected.push_back({type + "\\shellex\\" + kQueryInfo, nullptr, kClassIdText});
+    handlers.push_back({type + "\\shellex\\" + kQueryInfo, nullptr, kClassIdText});
   }
-  for (const Expected& entry : expected) {
-    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, entry.key, entry.value), entry.data)
-        << entry.key << " " << (entry.value ? entry.value : "(default)");
-  }
-  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kClassKey + "\\Programmable"));
-  EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kApproved, kClassIdText.c_str()),
-            "CTESGlimpseShlExt extension");
-  EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kLibraryKey + "\\1.0"));
+  expectClassRegistration({kClassIdText, "TESGlimpseShlExt Class", "TESGlimpse.TESGlimpseShlExt.1",
+                           "TESGlimpse.TESGlimpseShlExt", "TESGlimpse.TESGlimpseShlExt.1",
+                           "TESGlimpse.TESGlimpseShlExt.1", "TESGlimpse.TESGlimpseShlExt",
+                           "{4A8E2B73-3C5D-11D6-9F12-6B7C8D9E0101}", "CTESGlimpseShlExt extension",
+                           "{4A8E2B73-3C5D-11D6-9F12-6B7C8D9E0101}"},
+                          install_->dllPath(), handlers);
 
   auto snapshot = [] {
     std::string text = dumpTree(HKEY_CLASSES_ROOT, kClassKey) +

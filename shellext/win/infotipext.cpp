@@ -7,13 +7,11 @@
 #include <shlobj.h>
 
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "platform/settings.h"
 #include "shellext/infotip.h"
-#include "shellext/win/comserver.h"
-#include "shellext/win/typeinfo.h"
+#include "shellext/win/comobject.h"
 
 namespace tessaly::shell {
 namespace {
@@ -33,57 +31,9 @@ std::optional<OpenedDocument> openDenyingWriters(const std::string& path) {
   return document;
 }
 
-class InfoTipExtension final : public IDispatch, public IPersistFile, public IQueryInfo {
+class InfoTipExtension final : public DispatchObject<IPersistFile, IQueryInfo> {
  public:
-  explicit InfoTipExtension(REFIID dualInterface) : dualInterface_(dualInterface) {
-    objectCreated();
-  }
-  InfoTipExtension(const InfoTipExtension&) = delete;
-  InfoTipExtension& operator=(const InfoTipExtension&) = delete;
-
-  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, dualInterface_)) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (IsEqualIID(iid, IID_IPersistFile) || IsEqualIID(iid, IID_IPersist)) {
-      *object = static_cast<IPersistFile*>(this);
-    } else if (IsEqualIID(iid, IID_IQueryInfo)) {
-      *object = static_cast<IQueryInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&references_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
-
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 1;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-    return dispatchTypeInfo(dualInterface_, index, info);
-  }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return dispatchIdsOfNames(dualInterface_, names, count, ids);
-  }
-  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
-    return dispatchInvoke(this, dualInterface_, member, flags, parameters, result, exception,
-                          argumentError);
-  }
+  explicit InfoTipExtension(REFIID dualInterface) : DispatchObject(dualInterface) {}
 
   // IPersistFile: only Load is used.
   STDMETHODIMP GetClassID(CLSID*) override { return E_NOTIMPL; }
@@ -147,23 +97,25 @@ class InfoTipExtension final : public IDispatch, public IPersistFile, public IQu
   STDMETHODIMP GetInfoFlags(DWORD*) override { return E_NOTIMPL; }
 
  private:
-  ~InfoTipExtension() { objectDestroyed(); }
+  ~InfoTipExtension() override = default;
 
-  LONG references_ = 1;
-  IID dualInterface_;
+  void* extensionInterface(REFIID iid) override {
+    if (IsEqualIID(iid, IID_IPersistFile) || IsEqualIID(iid, IID_IPersist)) {
+      return static_cast<IPersistFile*>(this);
+    }
+    if (IsEqualIID(iid, IID_IQueryInfo)) {
+      return static_cast<IQueryInfo*>(this);
+    }
+    return nullptr;
+  }
+
   std::string documentPath_;
 };
 
 }  // namespace
 
 HRESULT createInfoTipExtension(REFIID dualInterface, REFIID iid, void** object) {
-  auto* extension = new (std::nothrow) InfoTipExtension(dualInterface);
-  if (extension == nullptr) {
-    return E_OUTOFMEMORY;
-  }
-  HRESULT result = extension->QueryInterface(iid, object);
-  extension->Release();
-  return result;
+  return createComObject<InfoTipExtension>(iid, object, dualInterface);
 }
 
 }  // namespace tessaly::shell

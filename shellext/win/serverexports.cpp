@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <olectl.h>
 
+#include "shellext/win/classfactory.h"
+#include "shellext/win/comobject.h"
 #include "shellext/win/serverdefinition.h"
 
 using tessaly::shell::thisServer;
@@ -25,13 +27,8 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID iid, LPVOID* object) {
   if (!IsEqualCLSID(classId, thisServer().classId)) {
     return CLASS_E_CLASSNOTAVAILABLE;
   }
-  auto* factory = new (std::nothrow) tessaly::shell::ClassFactory(thisServer().createObject);
-  if (factory == nullptr) {
-    return E_OUTOFMEMORY;
-  }
-  HRESULT result = factory->QueryInterface(iid, object);
-  factory->Release();
-  return result;
+  return tessaly::shell::createComObject<tessaly::shell::ClassFactory>(
+      iid, object, thisServer().createObject);
 }
 
 STDAPI DllRegisterServer() {

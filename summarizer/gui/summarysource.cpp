@@ -2,6 +2,7 @@
 #include "summarizer/gui/summarysource.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace tessaly {
 
@@ -16,8 +17,8 @@ SummarySource summarySource(const std::string& documentPath,
     source.programFolder = installPlaces->programFolder + separator;
     source.scratchPattern = installPlaces->scratchFolder + separator + scratchName;
   } else {
-    // The summarizer takes the folder part of a program path itself.
-    source.programFolder = ownProgramPath.substr(0, ownProgramPath.find_last_of("/\\") + 1);
+    // Without an install root: the folder part of the program's own path.
+    source.programFolder = platform::folderOf(ownProgramPath);
     source.scratchPattern = tempFolder + separator + scratchName;
   }
   return source;
