@@ -91,7 +91,7 @@ double usualLineGap(const std::vector<WordBox>& words, const LineRuns& lines) {
 // sizes wide and clearly wider than the usual word gap. Narrower than kWideGutter, one side must hold two lines or more, so that a
 // wide space inside a single line is no gutter. Most lines right of it must start at its
 // edge: a river of word gaps that happens to run through a few lines does not.
-// lines: groupLineRuns(words).
+// lines: groupLines(words).
 std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns& lines, double fontSize) {
   // Loosely justified lines have wide word gaps; a gutter is clearly wider than those.
   // Gaps of one and a half font sizes or more are gutters or cell gaps, not word gaps.
@@ -107,8 +107,8 @@ std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns&
     if (gutter.width() < minWidth) break;
     std::vector<WordBox> left, right, copy = words;
     splitAt(copy, gutter.middle(), true, left, right);
-    const LineRuns rightLines = groupLineRuns(right);
-    if (gutter.width() < kWideGutter * fontSize && rightLines.count() < 2 && groupLineRuns(left).count() < 2) continue;
+    const LineRuns rightLines = groupLines(right);
+    if (gutter.width() < kWideGutter * fontSize && rightLines.count() < 2 && groupLines(left).count() < 2) continue;
     std::size_t aligned = 0;
     for (std::size_t line = 0; line < rightLines.count(); ++line)
       aligned += right[rightLines.front(line)].left <= gutter.end + kAlignSlack * fontSize ? 1 : 0;
@@ -117,14 +117,12 @@ std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns&
   return std::nullopt;
 }
 
-std::optional<Gap> findGutter(const std::vector<WordBox>& words, double fontSize) {
-  return findGutter(words, groupLineRuns(words), fontSize);
-}
-
-// What a trial cut found out about one side: its gutter at a font size. The side, cut
-// next as a region of its own, reuses it when its own median font size is the same.
-struct KnownGutter {
+// What a trial cut found out about one side: its lines, and its gutter at a font size.
+// The side, cut next as a region of its own, reuses the lines, and the gutter when its
+// own median font size is the same.
+struct KnownSide {
   bool known = false;
+  LineRuns lines;
   double fontSize = 0;
   std::optional<Gap> gutter;
 };
@@ -135,7 +133,7 @@ class Cutter {
  public:
   explicit Cutter(std::vector<TextBlock>& out) : out_(out) {}
 
-  void cut(std::vector<TextWord> words, BlockStart start, int depth, const KnownGutter& known = {}) {
+  void cut(std::vector<TextWord> words, BlockStart start, int depth, KnownSide known = {}) {
     if (words.empty()) return;
     if (words.size() == 1 || depth >= kMaxDepth || words.size() > kMaxWordsToCut) {
       out_.push_back({start, std::move(words)});
@@ -150,7 +148,7 @@ class Cutter {
     // wider than the usual gap between lines separate paragraphs, rows or sections.
     // The usual gap is capped at double spacing: in a region of a few lines a wide gap
     // would otherwise count as usual.
-    const LineRuns lines = groupLineRuns(boxes);
+    const LineRuns lines = known.known ? std::move(known.lines) : groupLines(boxes);
     const double minBand = std::min(usualLineGap(boxes, lines), kMaxLineGap * fontSize) + kMinBand * fontSize;
 
     const std::optional<Gap> gutter =
@@ -174,13 +172,14 @@ class Cutter {
       if (band.width() < minBand || ++tried > kMaxBandsTried) break;
       std::vector<WordBox> above, below, copy = boxes;
       splitAt(copy, band.middle(), false, above, below);
-      std::optional<Gap> upper = findGutter(above, fontSize);
-      std::optional<Gap> lower = findGutter(below, fontSize);
+      LineRuns aboveLines = groupLines(above), belowLines = groupLines(below);
+      std::optional<Gap> upper = findGutter(above, aboveLines, fontSize);
+      std::optional<Gap> lower = findGutter(below, belowLines, fontSize);
       if (upper && lower && overlaps(*upper, *lower)) continue;
       std::vector<TextWord> aboveWords, belowWords;
       splitAt(words, band.middle(), false, aboveWords, belowWords);
-      cut(std::move(aboveWords), start, depth + 1, {true, fontSize, upper});
-      cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, fontSize, lower});
+      cut(std::move(aboveWords), start, depth + 1, {true, std::move(aboveLines), fontSize, upper});
+      cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, std::move(belowLines), fontSize, lower});
       return;
     }
     out_.push_back({start, std::move(words)});

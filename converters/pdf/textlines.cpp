@@ -20,7 +20,7 @@ double median(std::vector<double>& values) {
 }
 
 template <class Word>
-LineRuns groupLineRuns(const std::vector<Word>& words) {
+LineRuns groupLines(const std::vector<Word>& words) {
   LineRuns runs;
   std::vector<std::size_t>& order = runs.order;
   order.resize(words.size());
@@ -61,24 +61,10 @@ LineRuns groupLineRuns(const std::vector<Word>& words) {
   return runs;
 }
 
-template <class Word>
-std::vector<std::vector<std::size_t>> groupLines(const std::vector<Word>& words) {
-  const LineRuns runs = groupLineRuns(words);
-  std::vector<std::vector<std::size_t>> lines(runs.count());
-  for (std::size_t line = 0; line < runs.count(); ++line) {
-    const auto begin = runs.order.begin();
-    lines[line].assign(begin + static_cast<std::ptrdiff_t>(runs.starts[line]),
-                       begin + static_cast<std::ptrdiff_t>(runs.starts[line + 1]));
-  }
-  return lines;
-}
+template LineRuns groupLines(const std::vector<TextWord>&);
+template LineRuns groupLines(const std::vector<WordBox>&);
 
-template LineRuns groupLineRuns(const std::vector<TextWord>&);
-template LineRuns groupLineRuns(const std::vector<WordBox>&);
-template std::vector<std::vector<std::size_t>> groupLines(const std::vector<TextWord>&);
-template std::vector<std::vector<std::size_t>> groupLines(const std::vector<WordBox>&);
-
-TextLine makeLine(const std::vector<TextWord>& words, const std::vector<std::size_t>& indices) {
+TextLine makeLine(const std::vector<TextWord>& words, std::span<const std::size_t> indices) {
   TextLine line;
   bool first = true;
   const TextWord* previous = nullptr;
@@ -111,7 +97,9 @@ TextLine makeLine(const std::vector<TextWord>& words, const std::vector<std::siz
 
 std::vector<TextLine> buildLines(const std::vector<TextWord>& words) {
   std::vector<TextLine> lines;
-  for (const auto& indices : groupLines(words)) lines.push_back(makeLine(words, indices));
+  const LineRuns runs = groupLines(words);
+  lines.reserve(runs.count());
+  for (std::size_t i = 0; i < runs.count(); ++i) lines.push_back(makeLine(words, runs.line(i)));
   return lines;
 }
 
