@@ -87,7 +87,9 @@ void loadSlotListsFile(const std::string& path, SlotLists& lists) {
   std::vector<unsigned char> bytes(ignored ? 0 : static_cast<std::size_t>(sizeHint) + 2);
   std::size_t length = 0;
   for (;;) {
-    if (bytes.size() - length < (1 << 16)) bytes.resize(bytes.size() + (1 << 20));
+    // Grown only when full: with a right size hint the file fits with room to spare, and
+    // a large ".idx" is neither copied into a larger buffer nor padded with a megabyte.
+    if (length == bytes.size()) bytes.resize(bytes.size() + (1 << 20));
     const std::size_t got = std::fread(bytes.data() + length, 1, bytes.size() - length, file.get());
     if (got == 0) break;
     length += got;
