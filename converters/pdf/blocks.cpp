@@ -148,7 +148,7 @@ class Cutter {
     // wider than the usual gap between lines separate paragraphs, rows or sections.
     // The usual gap is capped at double spacing: in a region of a few lines a wide gap
     // would otherwise count as usual.
-    const LineRuns lines = known.known ? std::move(known.lines) : groupLines(boxes);
+    LineRuns lines = known.known ? std::move(known.lines) : groupLines(boxes);
     const double minBand = std::min(usualLineGap(boxes, lines), kMaxLineGap * fontSize) + kMinBand * fontSize;
 
     const std::optional<Gap> gutter =
@@ -160,6 +160,7 @@ class Cutter {
       }
       std::vector<TextWord> left, right;
       splitAt(words, gutter->middle(), true, left, right);
+      release(words, boxes, lines, bands);
       cut(std::move(left), start, depth + 1);
       cut(std::move(right), BlockStart::Column, depth + 1);
       return;
@@ -176,8 +177,13 @@ class Cutter {
       std::optional<Gap> upper = findGutter(above, aboveLines, fontSize);
       std::optional<Gap> lower = findGutter(below, belowLines, fontSize);
       if (upper && lower && overlaps(*upper, *lower)) continue;
+      const double middle = band.middle();
       std::vector<TextWord> aboveWords, belowWords;
-      splitAt(words, band.middle(), false, aboveWords, belowWords);
+      splitAt(words, middle, false, aboveWords, belowWords);
+      above = {};
+      below = {};
+      copy = {};
+      release(words, boxes, lines, bands);  // band is not used past this point
       cut(std::move(aboveWords), start, depth + 1, {true, std::move(aboveLines), fontSize, upper});
       cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, std::move(belowLines), fontSize, lower});
       return;
@@ -186,6 +192,16 @@ class Cutter {
   }
 
  private:
+  // Frees what a region no longer needs once its sides are known, so that memory does
+  // not pile up along a deep recursion.
+  static void release(std::vector<TextWord>& words, std::vector<WordBox>& boxes, LineRuns& lines,
+                      std::vector<Gap>& bands) {
+    words = {};
+    boxes = {};
+    lines = {};
+    bands = {};
+  }
+
   // A table and two columns of text both show a gutter and, with wide line spacing,
   // empty bands between all lines. A table has few lines between its row bands, and its
   // rows do not run on: the next line on the same side rarely starts in lower case.
