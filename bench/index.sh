@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Index benchmark: build throughput beside a bare byte-pair pass and beside recollindex
 # on the same generated corpus, peak memory of a build at two corpus sizes, and search
-# time beside reading the index's ".idx" and ".vec" once. Prints the ratios.
-#   bench/index.sh [DOCS [MEGABYTES [SEARCH_DOCS]]]   defaults: 20000 200 100000
-# BUILD_DIR selects the build folder (default build-bench); SKIP_RECOLL=1 leaves out the
-# recollindex run.
+# time beside reading the index's ".idx" and ".vec" once and beside Xapian omega's
+# MORELIKE query. Prints the ratios.
+#   bench/index.sh [DOCS [MEGABYTES [SEARCH_DOCS]]]   defaults: 20000 200 200,20000,100000
+# SEARCH_DOCS is a comma-separated list of corpus sizes for the search section, which
+# also runs `tessaly find` beside Xapian omega's MORELIKE (installed when missing); a
+# quick run: bench/index.sh 1000 1 200. BUILD_DIR selects the build folder (default
+# build-bench); SKIP_RECOLL=1 leaves out the recollindex run, SKIP_OMEGA=1 the omega
+# comparison; SEARCH_QUERIES (default 5) and SEARCH_ROUNDS (default 3) set the queries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 docs=${1:-20000}
 megabytes=${2:-200}
-searchDocs=${3:-100000}
+searchDocs=${3:-200,20000,100000}
 buildDir=${BUILD_DIR:-build-bench}
 
 # Built every time (an up-to-date build does nothing), so a changed source is measured.
@@ -106,14 +110,81 @@ echo "peak kB with $(echo "$buildOut" | field documents) documents: $fullKb"
 echo "RATIO peak memory full / half (target ~1): $(ratio "$fullKb" "$halfKb")"
 rm -rf "$work/half" "$work/db/half"*
 
-echo "== search at $searchDocs documents"
+# The search section runs once per size of SEARCH_DOCS (a comma-separated list): the
+# finder's search beside reading the index once, and `tessaly find` beside Xapian omega's
+# MORELIKE query, both per query on the same reference documents of the same corpus.
+if [ "${SKIP_OMEGA:-0}" != 1 ]; then
+  omega=/usr/lib/cgi-bin/omega/omega
+  if ! command -v omindex >/dev/null || [ ! -x "$omega" ]; then
+    echo "installing xapian-omega" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xapian-omega >/dev/null
+  fi
+  # The real command in an install root of its own; .txt documents need no converter.
+  cmake --build "$buildDir" -j2 --target tessaly >/dev/null
+  mkdir -p "$work/root/DeskLore" "$work/root/tmp"
+  cp "$buildDir/cli/tessaly" "$work/root/DeskLore/"
+  tessaly=$work/root/DeskLore/tessaly
+  # omega answers with an OmegaScript template of our own: one line per hit.
+  mkdir -p "$work/omega/templates" "$work/omega/log"
+  printf '$hitlist{$field{url}\t$percentage\n}' >"$work/omega/templates/morelike"
+  printf 'database_dir %s\ntemplate_dir %s\nlog_dir %s\n' "$work/omega" \
+    "$work/omega/templates" "$work/omega/log" >"$work/omega/omega.conf"
+  export OMEGA_CONFIG_FILE=$work/omega/omega.conf
+fi
+queries=${SEARCH_QUERIES:-5}
+rounds=${SEARCH_ROUNDS:-3}
+# perQuery COMMAND...: runs COMMAND (with "{}" replaced by each reference) rounds times
+# per reference; prints the mean "wall=<s> cpu=<user + system s>" of one run and the
+# mean "hits=<output lines with a tab>" of one reference.
+perQuery() {
+  local wall=0 cpu=0 hits=0 reference line args
+  for reference in "${references[@]}"; do
+    args=("${@//\{\}/$reference}")
+    "${args[@]}" >/dev/null 2>&1 || true  # warm the page cache
+    for ((round = 0; round < rounds; round++)); do
+      # bash's own timer: milliseconds, where /usr/bin/time rounds CPU time to 10 ms.
+      line=$( { TIMEFORMAT='%3R %3U %3S'; time "${args[@]}" >"$work/hits" 2>/dev/null; } 2>&1 )
+      wall=$(awk -v a="$wall" -v b="$line" 'BEGIN { split(b, t, " "); print a + t[1] }')
+      cpu=$(awk -v a="$cpu" -v b="$line" 'BEGIN { split(b, t, " "); print a + t[2] + t[3] }')
+    done
+    hits=$((hits + $(grep -c "$(printf '\t')" "$work/hits" || true)))
+  done
+  local n=$(( ${#references[@]} * rounds ))
+  awk -v w="$wall" -v c="$cpu" -v n="$n" -v h="$hits" -v q="${#references[@]}" \
+    'BEGIN { printf "wall=%.4f cpu=%.4f hits=%.1f\n", w / n, c / n, h / q }'
+}
 rm -rf "$work/corpus" "$work/db/full"*
-"$bench" corpus samples "$work/search" "$searchDocs" $(( searchDocs / 1000 )) >/dev/null
-"$bench" build "$work/prog/" "$work/db/search" "$work/search" | sed 's/^/build: /'
-reference=$(ls "$work/search/f0" | head -n 1)
-"$bench" read "$work/db/search" 1 >/dev/null  # warm the page cache
-readOut=$("$bench" read "$work/db/search" 5)
-searchOut=$("$bench" search "$work/prog/" "$work/db/search" "$work/search/f0/$reference" "$work/RankOutput.xml" 5)
-echo "read .idx + .vec once: $(echo "$readOut" | field seconds) s ($(echo "$readOut" | field bytes) bytes)"
-echo "one search:            $(echo "$searchOut" | field seconds) s ($(echo "$searchOut" | field hits) hits written)"
-echo "RATIO search / read (target <= 2): $(ratio "$(echo "$searchOut" | field seconds)" "$(echo "$readOut" | field seconds)")"
+for size in ${searchDocs//,/ }; do
+  echo "== search at $size documents"
+  rm -rf "$work/search" "$work/db/search"* "$work/omega/default" "$work/root/DeskLore/dbdescription.xml" \
+    "$work/root/tmp"/*
+  # 1 kB per document, as the build sections' default corpus.
+  "$bench" corpus samples "$work/search" "$size" "$(awk -v n="$size" 'BEGIN { print n / 1000 }')" >/dev/null
+  "$bench" build "$work/prog/" "$work/db/search" "$work/search" | sed 's/^/build: /'
+  reference=doc0.txt  # the generator's first document
+  "$bench" read "$work/db/search" 1 >/dev/null  # warm the page cache
+  readOut=$("$bench" read "$work/db/search" 5)
+  searchOut=$("$bench" search "$work/prog/" "$work/db/search" "$work/search/f0/$reference" "$work/RankOutput.xml" 5)
+  echo "read .idx + .vec once: $(echo "$readOut" | field seconds) s ($(echo "$readOut" | field bytes) bytes)"
+  echo "one search:            $(echo "$searchOut" | field seconds) s ($(echo "$searchOut" | field hits) hits written)"
+  echo "RATIO search / read at $size documents (target <= 2): $(ratio "$(echo "$searchOut" | field seconds)" "$(echo "$readOut" | field seconds)")"
+  rm -f "$work/db/search"*
+  [ "${SKIP_OMEGA:-0}" != 1 ] || continue
+
+  # References spread over the corpus, named by their path below it.
+  references=()
+  for ((q = 0; q < queries; q++)); do
+    d=$(( q * size / queries ))
+    references+=("f$(( d / 1000 ))/doc$d.txt")
+  done
+  indexOut=$(timed "$tessaly" index "$work/search" -t "$work/root" 2>&1 | tail -n 1)
+  omindexOut=$(timed omindex --db "$work/omega/default" --url / "$work/search" 2>&1 | tail -n 1)
+  echo "tessaly index:  wall $(echo "$indexOut" | field wall) s, cpu $(echo "$indexOut" | field cpu) s"
+  echo "omindex:        wall $(echo "$omindexOut" | field wall) s, cpu $(echo "$omindexOut" | field cpu) s"
+  findOut=$(perQuery "$tessaly" find "$work/search/{}" -t "$work/root")
+  # omindex names each document by the term "U" + its URL, here its path below the corpus.
+  omegaOut=$(perQuery "$omega" DB=default FMT=morelike HITSPERPAGE=100 "MORELIKE=U/{}")
+  echo "tessaly find:   wall $(echo "$findOut" | field wall) s, cpu $(echo "$findOut" | field cpu) s per query, $(echo "$findOut" | field hits) hits (vote >= 60)"
+  echo "omega MORELIKE: wall $(echo "$omegaOut" | field wall) s, cpu $(echo "$omegaOut" | field cpu) s per query, $(echo "$omegaOut" | field hits) hits (at most 100)"
+  echo "RATIO tessaly find / omega MORELIKE per query at $size documents ($queries queries x $rounds): wall $(ratio "$(echo "$findOut" | field wall)" "$(echo "$omegaOut" | field wall)"), cpu $(ratio "$(echo "$findOut" | field cpu)" "$(echo "$omegaOut" | field cpu)")"
+done

@@ -1,7 +1,8 @@
 // Benchmark program for index building and the similarity search. The script
 // bench/index.sh runs its commands beside their baselines and prints the ratios.
-//   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all) from
-//                                      the sample texts, 1000 per sub-folder
+//   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all, a
+//                                      fraction allowed) from the sample texts, 1000
+//                                      per sub-folder
 //   build PROGRAM BASE CORPUS [JOBS]   buildIndex per sub-folder, as the finder does, on
 //                                      JOBS threads (default: one per core)
 //   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
@@ -80,13 +81,13 @@ std::vector<std::string> sampleSentences(const fs::path& samples) {
   return sentences;
 }
 
-int corpus(const fs::path& samples, const fs::path& out, long documents, long megabytes) {
+int corpus(const fs::path& samples, const fs::path& out, long documents, double megabytes) {
   const std::vector<std::string> sentences = sampleSentences(samples);
   if (sentences.empty()) {
     std::cerr << "no sample sentences under " << samples << "\n";
     return 1;
   }
-  const std::size_t documentSize = static_cast<std::size_t>(megabytes * 1000000 / documents);
+  const std::size_t documentSize = static_cast<std::size_t>(megabytes * 1e6 / documents);
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
   long long total = 0;
@@ -275,7 +276,7 @@ int readBaseline(const std::string& base, int iterations) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 5 && args[0] == "corpus") {
-    return corpus(args[1], args[2], std::stol(args[3]), std::stol(args[4]));
+    return corpus(args[1], args[2], std::stol(args[3]), std::stod(args[4]));
   }
   if ((args.size() == 4 || args.size() == 5) && args[0] == "build") {
     const unsigned jobs = args.size() == 5 ? static_cast<unsigned>(std::stoul(args[4])) : 0;

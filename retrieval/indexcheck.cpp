@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/littleendian.h"
@@ -96,11 +95,19 @@ std::optional<std::string> checkIndexFiles(const std::string& indexBase) {
   if (auto problem = regularFileLength(idxPath, idxLength)) return problem;
   if (auto problem = regularFileLength(indexBase + ".vec", lengths.vec)) return problem;
   std::ifstream in(idxPath, std::ios::binary);
-  std::string idx(std::istreambuf_iterator<char>(in), {});
-  if (!in.good() && !in.eof()) {
+  if (!in.is_open()) {
     return "the index file " + idxPath + " cannot be read";
   }
-  if (idx.size() != idxLength) {
+  // One read of the length just seen: the check runs before every search, and reading
+  // a large ".idx" byte by byte cost more than the walk of its slot lists.
+  std::string idx(static_cast<std::size_t>(idxLength), '\0');
+  in.read(idx.data(), static_cast<std::streamsize>(idx.size()));
+  if (in.bad()) {
+    return "the index file " + idxPath + " cannot be read";
+  }
+  // Fewer bytes than the length, or more after them: the file changed meanwhile.
+  if (static_cast<std::uint64_t>(in.gcount()) != idxLength ||
+      in.peek() != std::ifstream::traits_type::eof()) {
     return "the index file " + idxPath + " changed while it was read";
   }
   return checkSlotLists(idx, lengths, idxPath);

@@ -75,6 +75,18 @@ TEST(CheckIndexFiles, WantsEveryFileThereAndRegular) {
   std::filesystem::remove(base + ".vec");
   write(base + ".vec", le32(77) + le32(1));
   EXPECT_NE(checkIndexFiles(base)->find("(.vec) holds 8 bytes"), std::string::npos);
+
+  // A large ".idx" is read to its end: a bad slot in its last entry is found there.
+  std::string idx;
+  for (int32_t entry = 0; entry < 5000; ++entry) idx += entryOf(entry, {1, 2, 3});
+  const std::size_t lastEntry = idx.size();
+  idx += entryOf(5000, {3249});
+  write(base, std::string(6000, 'r'));
+  write(base + ".inh", std::string(12 * 5001, 'i'));
+  write(base + ".idx", idx);
+  write(base + ".vec", std::string(4 * 15001, 'v'));
+  EXPECT_EQ(checkIndexFiles(base), "the index file " + base + ".idx holds a slot number beyond 3248 at byte " +
+                                       std::to_string(lastEntry + 8));
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ void loadSlotListsFile(const std::string& path, SlotLists& lists) {
   std::vector<unsigned char> bytes(ignored ? 0 : static_cast<std::size_t>(sizeHint) + 2);
   std::size_t length = 0;
   for (;;) {
-    if (bytes.size() - length < (1 << 16)) bytes.resize(bytes.size() + (1 << 20));
+    // Grown only when full: with a right size hint the file fits with room to spare, and
+    // a large ".idx" is neither copied into a larger buffer nor padded with a megabyte.
+    if (length == bytes.size()) bytes.resize(bytes.size() + (1 << 20));
     const std::size_t got = std::fread(bytes.data() + length, 1, bytes.size() - length, file.get());
     if (got == 0) break;
     length += got;
@@ -121,6 +123,12 @@ void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfil
   if (vec == nullptr || query.weights == nullptr) return;
   VecReader reader(vec);
   std::vector<int32_t> weights;
+  // Every entry's slots are counted against the query, so that count is the walk's
+  // inner loop: a table over every 16-bit slot number answers without a bounds check.
+  std::vector<uint8_t> inQuery(std::size_t{1} << 16, 0);
+  for (std::size_t slot = 0; slot < static_cast<std::size_t>(kBigramSlots); ++slot) {
+    inQuery[slot] = queryWeightAt(query, static_cast<uint16_t>(slot)) > 0 ? 1 : 0;
+  }
   const std::size_t length = lists.size();
   std::size_t p = 0;
   uint64_t vecBase = 0;
@@ -133,7 +141,7 @@ void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfil
     const uint16_t* slots = lists.data() + p + 4;
 
     uint32_t shared = 0;
-    for (uint32_t i = 0; i < count; ++i) shared += queryWeightAt(query, slots[i]) > 0 ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) shared += inQuery[slots[i]];
 
     const uint32_t smaller = std::min(static_cast<uint32_t>(query.nonZero), count);
     const uint32_t divisor = shared == 0 ? 1 : shared;

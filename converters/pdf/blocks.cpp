@@ -31,11 +31,15 @@ struct Gap {
   double middle() const { return (start + end) / 2; }
 };
 
+// The geometry below takes the words or their boxes (Word: TextWord or WordBox): the cuts
+// try gutters and bands on boxes, and move the words only for the cut they make.
+
 // Empty bands between the projections of the words on one axis, widest first.
-std::vector<Gap> emptyBands(const std::vector<TextWord>& words, bool horizontalAxis) {
+template <class Word>
+std::vector<Gap> emptyBands(const std::vector<Word>& words, bool horizontalAxis) {
   std::vector<std::pair<double, double>> spans;
   spans.reserve(words.size());
-  for (const TextWord& w : words) spans.emplace_back(horizontalAxis ? w.left : w.top, horizontalAxis ? w.right : w.bottom);
+  for (const Word& w : words) spans.emplace_back(horizontalAxis ? w.left : w.top, horizontalAxis ? w.right : w.bottom);
   std::sort(spans.begin(), spans.end());
   std::vector<Gap> gaps;
   double reach = spans.empty() ? 0 : spans.front().second;
@@ -47,10 +51,10 @@ std::vector<Gap> emptyBands(const std::vector<TextWord>& words, bool horizontalA
   return gaps;
 }
 
-double medianFontSize(const std::vector<TextWord>& words) {
+double medianFontSize(const std::vector<WordBox>& words) {
   std::vector<double> sizes;
   sizes.reserve(words.size());
-  for (const TextWord& w : words) sizes.push_back(w.fontSize);
+  for (const WordBox& w : words) sizes.push_back(w.fontSize);
   return std::max(median(sizes), 1.0);
 }
 
@@ -61,10 +65,11 @@ double medianHeight(const std::vector<TextWord>& words) {
   return std::max(median(heights), 0.5);
 }
 
-// Words split at position along an axis (by the middle of their box).
-void splitAt(std::vector<TextWord>& words, double position, bool horizontalAxis,
-             std::vector<TextWord>& before, std::vector<TextWord>& after) {
-  for (TextWord& w : words) {
+// Words split at position along an axis (by the middle of their box), in their order.
+template <class Word>
+void splitAt(std::vector<Word>& words, double position, bool horizontalAxis,
+             std::vector<Word>& before, std::vector<Word>& after) {
+  for (Word& w : words) {
     double middle = horizontalAxis ? (w.left + w.right) / 2 : (w.top + w.bottom) / 2;
     (middle < position ? before : after).push_back(std::move(w));
   }
@@ -72,12 +77,11 @@ void splitAt(std::vector<TextWord>& words, double position, bool horizontalAxis,
 }
 
 // The usual empty space between one line's box and the next one's (0 when they touch).
-double usualLineGap(const std::vector<TextWord>& words) {
-  std::vector<std::vector<std::size_t>> lines = groupLines(words);
+double usualLineGap(const std::vector<WordBox>& words, const LineRuns& lines) {
   std::vector<double> gaps;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    double bottom = words[lines[i - 1].front()].bottom;
-    double top = words[lines[i].front()].top;
+  for (std::size_t i = 1; i < lines.count(); ++i) {
+    double bottom = words[lines.front(i - 1)].bottom;
+    double top = words[lines.front(i)].top;
     gaps.push_back(std::max(0.0, top - bottom));
   }
   return median(gaps);
@@ -87,29 +91,41 @@ double usualLineGap(const std::vector<TextWord>& words) {
 // sizes wide and clearly wider than the usual word gap. Narrower than kWideGutter, one side must hold two lines or more, so that a
 // wide space inside a single line is no gutter. Most lines right of it must start at its
 // edge: a river of word gaps that happens to run through a few lines does not.
-std::optional<Gap> findGutter(const std::vector<TextWord>& words, double fontSize) {
+// lines: groupLines(words).
+std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns& lines, double fontSize) {
   // Loosely justified lines have wide word gaps; a gutter is clearly wider than those.
   // Gaps of one and a half font sizes or more are gutters or cell gaps, not word gaps.
   std::vector<double> wordGaps;
-  for (const auto& line : groupLines(words)) {
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      double gap = words[line[i]].left - words[line[i - 1]].right;
+  for (std::size_t line = 0; line < lines.count(); ++line) {
+    for (std::size_t i = lines.starts[line] + 1; i < lines.starts[line + 1]; ++i) {
+      double gap = words[lines.order[i]].left - words[lines.order[i - 1]].right;
       if (gap > 0 && gap < kMaxWordGap * fontSize) wordGaps.push_back(gap);
     }
   }
   const double minWidth = std::max(kMinGutter * fontSize, kOverWordGap * median(wordGaps));
   for (const Gap& gutter : emptyBands(words, true)) {
     if (gutter.width() < minWidth) break;
-    std::vector<TextWord> left, right, copy = words;
+    std::vector<WordBox> left, right, copy = words;
     splitAt(copy, gutter.middle(), true, left, right);
-    std::vector<std::vector<std::size_t>> rightLines = groupLines(right);
-    if (gutter.width() < kWideGutter * fontSize && rightLines.size() < 2 && groupLines(left).size() < 2) continue;
+    const LineRuns rightLines = groupLines(right);
+    if (gutter.width() < kWideGutter * fontSize && rightLines.count() < 2 && groupLines(left).count() < 2) continue;
     std::size_t aligned = 0;
-    for (const auto& line : rightLines) aligned += right[line.front()].left <= gutter.end + kAlignSlack * fontSize ? 1 : 0;
-    if (aligned * 10 >= rightLines.size() * 6) return gutter;
+    for (std::size_t line = 0; line < rightLines.count(); ++line)
+      aligned += right[rightLines.front(line)].left <= gutter.end + kAlignSlack * fontSize ? 1 : 0;
+    if (aligned * 10 >= rightLines.count() * 6) return gutter;
   }
   return std::nullopt;
 }
+
+// What a trial cut found out about one side: its lines, and its gutter at a font size.
+// The side, cut next as a region of its own, reuses the lines, and the gutter when its
+// own median font size is the same.
+struct KnownSide {
+  bool known = false;
+  LineRuns lines;
+  double fontSize = 0;
+  std::optional<Gap> gutter;
+};
 
 bool overlaps(const Gap& a, const Gap& b) { return a.start < b.end && b.start < a.end; }
 
@@ -117,27 +133,34 @@ class Cutter {
  public:
   explicit Cutter(std::vector<TextBlock>& out) : out_(out) {}
 
-  void cut(std::vector<TextWord> words, BlockStart start, int depth) {
+  void cut(std::vector<TextWord> words, BlockStart start, int depth, KnownSide known = {}) {
     if (words.empty()) return;
     if (words.size() == 1 || depth >= kMaxDepth || words.size() > kMaxWordsToCut) {
       out_.push_back({start, std::move(words)});
       return;
     }
-    const double fontSize = medianFontSize(words);
-    std::vector<Gap> bands = emptyBands(words, false);
+    std::vector<WordBox> boxes;
+    boxes.reserve(words.size());
+    for (const TextWord& w : words) boxes.push_back({w.left, w.top, w.right, w.bottom, w.fontSize});
+    const double fontSize = medianFontSize(boxes);
+    std::vector<Gap> bands = emptyBands(boxes, false);
     // With wide line spacing every line has an empty band above it; only bands clearly
     // wider than the usual gap between lines separate paragraphs, rows or sections.
     // The usual gap is capped at double spacing: in a region of a few lines a wide gap
     // would otherwise count as usual.
-    const double minBand = std::min(usualLineGap(words), kMaxLineGap * fontSize) + kMinBand * fontSize;
+    LineRuns lines = known.known ? std::move(known.lines) : groupLines(boxes);
+    const double minBand = std::min(usualLineGap(boxes, lines), kMaxLineGap * fontSize) + kMinBand * fontSize;
 
-    if (std::optional<Gap> gutter = findGutter(words, fontSize)) {
+    const std::optional<Gap> gutter =
+        known.known && known.fontSize == fontSize ? known.gutter : findGutter(boxes, lines, fontSize);
+    if (gutter) {
       if (isTable(words, bands, *gutter, fontSize)) {
         cutRows(std::move(words), bands, start, fontSize);
         return;
       }
       std::vector<TextWord> left, right;
       splitAt(words, gutter->middle(), true, left, right);
+      release(words, boxes, lines, bands);
       cut(std::move(left), start, depth + 1);
       cut(std::move(right), BlockStart::Column, depth + 1);
       return;
@@ -148,19 +171,37 @@ class Cutter {
     std::size_t tried = 0;
     for (const Gap& band : bands) {
       if (band.width() < minBand || ++tried > kMaxBandsTried) break;
-      std::vector<TextWord> above, below, copy = words;
+      std::vector<WordBox> above, below, copy = boxes;
       splitAt(copy, band.middle(), false, above, below);
-      std::optional<Gap> upper = findGutter(above, fontSize);
-      std::optional<Gap> lower = findGutter(below, fontSize);
+      LineRuns aboveLines = groupLines(above), belowLines = groupLines(below);
+      std::optional<Gap> upper = findGutter(above, aboveLines, fontSize);
+      std::optional<Gap> lower = findGutter(below, belowLines, fontSize);
       if (upper && lower && overlaps(*upper, *lower)) continue;
-      cut(std::move(above), start, depth + 1);
-      cut(std::move(below), BlockStart::Gap, depth + 1);
+      const double middle = band.middle();
+      std::vector<TextWord> aboveWords, belowWords;
+      splitAt(words, middle, false, aboveWords, belowWords);
+      above = {};
+      below = {};
+      copy = {};
+      release(words, boxes, lines, bands);  // band is not used past this point
+      cut(std::move(aboveWords), start, depth + 1, {true, std::move(aboveLines), fontSize, upper});
+      cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, std::move(belowLines), fontSize, lower});
       return;
     }
     out_.push_back({start, std::move(words)});
   }
 
  private:
+  // Frees what a region no longer needs once its sides are known, so that memory does
+  // not pile up along a deep recursion.
+  static void release(std::vector<TextWord>& words, std::vector<WordBox>& boxes, LineRuns& lines,
+                      std::vector<Gap>& bands) {
+    words = {};
+    boxes = {};
+    lines = {};
+    bands = {};
+  }
+
   // A table and two columns of text both show a gutter and, with wide line spacing,
   // empty bands between all lines. A table has few lines between its row bands, and its
   // rows do not run on: the next line on the same side rarely starts in lower case.

@@ -33,20 +33,21 @@ std::vector<FurnitureFilter::Candidate> FurnitureFilter::findCandidates(const Pa
   std::vector<Candidate> candidates;
   if (page.words.empty()) return candidates;
   const double height = pageBottom(page);
-  std::vector<std::vector<std::size_t>> lines = groupLines(page.words);
-  for (std::size_t i = 0; i < lines.size() && i < kLinesPerEdge; ++i) {
-    TextLine line = makeLine(page.words, lines[i]);
+  const LineRuns lines = groupLines(page.words);
+  for (std::size_t i = 0; i < lines.count() && i < kLinesPerEdge; ++i) {
+    TextLine line = makeLine(page.words, lines.line(i));
     if (line.bottom > kEdgeBand * height) break;
-    candidates.push_back({true, lines[i], cleanParagraph(line.text), ""});
+    const std::span<const std::size_t> indices = lines.line(i);
+    candidates.push_back({true, {indices.begin(), indices.end()}, cleanParagraph(line.text), ""});
   }
-  for (std::size_t i = 0; i < lines.size() && i < kLinesPerEdge; ++i) {
-    const auto& indices = lines[lines.size() - 1 - i];
-    if (lines.size() - 1 - i < kLinesPerEdge && !candidates.empty() && candidates.back().top &&
-        candidates.back().wordIndices == indices)
+  for (std::size_t i = 0; i < lines.count() && i < kLinesPerEdge; ++i) {
+    const std::span<const std::size_t> indices = lines.line(lines.count() - 1 - i);
+    if (lines.count() - 1 - i < kLinesPerEdge && !candidates.empty() && candidates.back().top &&
+        std::ranges::equal(candidates.back().wordIndices, indices))
       break;  // a short page: the line is already a top candidate
     TextLine line = makeLine(page.words, indices);
     if (line.top < (1 - kEdgeBand) * height) break;
-    candidates.push_back({false, indices, cleanParagraph(line.text), ""});
+    candidates.push_back({false, {indices.begin(), indices.end()}, cleanParagraph(line.text), ""});
   }
   for (Candidate& c : candidates) c.key = keyOf(c.text, c.top);
   return candidates;

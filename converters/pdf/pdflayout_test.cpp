@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -227,6 +228,27 @@ TEST(PdfLayoutTest, SurvivesBrokenBoxes) {
   page.words.push_back(inverted);
   page.otherText = {"gedrehter", "Text"};
   EXPECT_EQ(layoutParagraphs({page, PageText{}}), (Paragraphs{"gute Woerter bleiben", "umgedreht", "gedrehter Text "}));
+}
+
+// Words come in any order; a line reads left to right, and a word drawn twice at one
+// place keeps its top-to-bottom order. Short lines and long ones are sorted apart.
+TEST(PdfLayoutTest, ReadsLinesOfAnyLengthLeftToRight) {
+  for (int words : {3, 31, 33, 90}) {
+    std::string text;
+    for (int i = 0; i < words; ++i) text += (i ? " w" : "w") + std::to_string(i);
+    PageText page = a4();
+    addLine(page, text, 20, 100, 4);
+    // The second word once more at the same left edge, a little lower: "w1" then "W1".
+    TextWord twin = page.words[1];
+    twin.text = "W1";
+    twin.top += 0.5;
+    twin.bottom += 0.5;
+    page.words.push_back(twin);
+    std::reverse(page.words.begin(), page.words.end());
+    std::string expected = text;
+    expected.insert(expected.find("w1") + 2, " W1");
+    EXPECT_EQ(layoutParagraphs({page}), (Paragraphs{expected})) << words << " words";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 
 constexpr double kSameLineOverlap = 0.5;  // share of the word's height
 constexpr double kSpaceGap = 1.0 / 6.0;   // share of the font size
+constexpr std::size_t kShortLine = 32;    // words; longer lines are sorted by std::stable_sort
 
 }  // namespace
 
@@ -18,35 +19,52 @@ double median(std::vector<double>& values) {
   return *middle;
 }
 
-std::vector<std::vector<std::size_t>> groupLines(const std::vector<TextWord>& words) {
-  std::vector<std::size_t> order(words.size());
+template <class Word>
+LineRuns groupLines(const std::vector<Word>& words) {
+  LineRuns runs;
+  std::vector<std::size_t>& order = runs.order;
+  order.resize(words.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto center = [&](std::size_t i) { return (words[i].top + words[i].bottom) / 2; };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return center(a) < center(b); });
 
-  std::vector<std::vector<std::size_t>> lines;
   double lineTop = 0, lineBottom = 0;
-  for (std::size_t index : order) {
-    const TextWord& word = words[index];
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const Word& word = words[order[at]];
     double height = std::max(word.bottom - word.top, 0.01);
     double overlap = std::min(lineBottom, word.bottom) - std::max(lineTop, word.top);
     // Compared with the line's first word only: a growing extent would let tall words
     // chain neighbouring lines together.
-    if (!lines.empty() && overlap >= kSameLineOverlap * height) {
-      lines.back().push_back(index);
-      continue;
-    }
-    lines.push_back({index});
+    if (at > 0 && overlap >= kSameLineOverlap * height) continue;
+    if (at > 0) runs.starts.push_back(at);
     lineTop = word.top;
     lineBottom = word.bottom;
   }
-  for (auto& line : lines) {
-    std::stable_sort(line.begin(), line.end(), [&](std::size_t a, std::size_t b) { return words[a].left < words[b].left; });
+  if (!order.empty()) runs.starts.push_back(order.size());
+  // Each line left to right, ties in their top-to-bottom order. Most lines are short,
+  // and for those a stable insertion sort beats std::stable_sort's buffer.
+  auto leftOf = [&](std::size_t a, std::size_t b) { return words[a].left < words[b].left; };
+  for (std::size_t line = 0; line < runs.count(); ++line) {
+    const std::size_t first = runs.starts[line], end = runs.starts[line + 1];
+    if (end - first > kShortLine) {
+      std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                       order.begin() + static_cast<std::ptrdiff_t>(end), leftOf);
+      continue;
+    }
+    for (std::size_t i = first + 1; i < end; ++i) {
+      const std::size_t index = order[i];
+      std::size_t j = i;
+      for (; j > first && words[order[j - 1]].left > words[index].left; --j) order[j] = order[j - 1];
+      order[j] = index;
+    }
   }
-  return lines;
+  return runs;
 }
 
-TextLine makeLine(const std::vector<TextWord>& words, const std::vector<std::size_t>& indices) {
+template LineRuns groupLines(const std::vector<TextWord>&);
+template LineRuns groupLines(const std::vector<WordBox>&);
+
+TextLine makeLine(const std::vector<TextWord>& words, std::span<const std::size_t> indices) {
   TextLine line;
   bool first = true;
   const TextWord* previous = nullptr;
@@ -79,7 +97,9 @@ TextLine makeLine(const std::vector<TextWord>& words, const std::vector<std::siz
 
 std::vector<TextLine> buildLines(const std::vector<TextWord>& words) {
   std::vector<TextLine> lines;
-  for (const auto& indices : groupLines(words)) lines.push_back(makeLine(words, indices));
+  const LineRuns runs = groupLines(words);
+  lines.reserve(runs.count());
+  for (std::size_t i = 0; i < runs.count(); ++i) lines.push_back(makeLine(words, runs.line(i)));
   return lines;
 }
 

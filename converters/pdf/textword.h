@@ -1,5 +1,5 @@
-// Records of the PDF layout: a word with its box as poppler reports it, a page of words,
-// and a line of words. Coordinates are PDF points with y growing downwards.
+// Records of the PDF layout: a word with its box as poppler reports it, the box alone, a
+// page of words, and a line of words. Coordinates are PDF points with y growing downwards.
 #pragma once
 
 #include <string>
@@ -12,6 +12,13 @@ struct TextWord {
   double left = 0, top = 0, right = 0, bottom = 0;
   double fontSize = 0;      // points; the box height stands in when the font gives none
   bool spaceAfter = false;  // poppler saw white space after the word
+};
+
+// A word's box and font size without its text: what the layout measures while it tries
+// cuts, so that trying one copies no strings.
+struct WordBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double fontSize = 0;
 };
 
 struct PageText {
