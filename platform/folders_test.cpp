@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/scratchfolder.h"
 
@@ -80,4 +83,26 @@ TEST(ListFolder, FlagsFoldersFilesAndLinksAndSkipsDotEntries) {
   }
   EXPECT_FALSE(listFolder((root / "nothing").string()).has_value());
   fs::remove_all(root);
+}
+
+// The identity that incremental builds key on: a change of content that keeps the
+// length must still show, through the modification time, down to sub-second steps.
+TEST(FileIdentity, TellsLengthAndModificationTimeAndRefusesFolders) {
+  tessaly::testing::ScratchFolder folder("identity");
+  const std::string file = folder.write("a.txt", "12345");
+  const auto base = fs::last_write_time(file);
+  fs::last_write_time(file, base - std::chrono::hours(1));
+  const std::optional<FileIdentity> before = fileIdentity(file);
+  ASSERT_TRUE(before.has_value());
+  EXPECT_EQ(before->size, 5u);
+
+  // 300 ms apart: within one second, so a file system clock of whole seconds would miss it.
+  fs::last_write_time(file, base - std::chrono::hours(1) + std::chrono::milliseconds(300));
+  const std::optional<FileIdentity> after = fileIdentity(file);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->size, 5u);
+  EXPECT_EQ(after->modifiedNs - before->modifiedNs, 300000000);
+
+  EXPECT_FALSE(fileIdentity(folder.path().string()).has_value());
+  EXPECT_FALSE(fileIdentity(folder.file("missing.txt")).has_value());
 }
