@@ -226,8 +226,9 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
     const DocumentListEntry& entry = documents[i];
     if (prepared.stored && !reuse->readStored(*prepared.stored, stored)) {
       // The old entry cannot be had after all: the document is read as in a full build.
+      std::optional<platform::FileIdentity> identity = platform::fileIdentity(entry.link);
       prepared = prepareDocument(entry, programFolder, *primary, secondary, scratch);
-      prepared.identity = platform::fileIdentity(entry.link);
+      prepared.identity = identity;
     }
     if (!prepared.stored && !prepared.record) {
       report.skipped.push_back({entry.link, prepared.skipped});

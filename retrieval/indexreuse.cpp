@@ -88,6 +88,8 @@ struct IndexReuse::OldFiles {
 
 BuildInputs currentBuildInputs(const std::string& programFolder) {
   BuildInputs inputs;
+  // Stamps of another version are never trusted: a change that gives another record
+  // for the same document (extraction, vectors, record layout) comes with a new version.
   inputs.program = std::string("Tessaly ") + TESSALY_VERSION + ", record version " +
                    std::to_string(kRecordVersion);
   const std::unique_ptr<LanguageProfile> profile = loadIndexProfile(programFolder);

@@ -278,6 +278,32 @@ TEST_F(IndexReuseTest, AStampInDoubtMeansAFullBuildWithTheSameBytes) {
   }
 }
 
+// The old index cut short while the rebuild runs (its digests were checked at the
+// start): the documents whose entries are gone are read anew, with the same result.
+TEST_F(IndexReuseTest, OldEntriesThatCannotBeReadAreMadeAnew) {
+  rebuild();
+  platform::FileWriter& writer = platform::defaultFileWriter();
+  const std::string base = indexBase();
+  ASSERT_TRUE(startStagedIndex(writer, base).ok());
+  IndexReuse reuse(writer, base, stagingBase(base), scratch_.folder(), true);
+  ASSERT_EQ(reuse.fullBuildReason(), "");
+  fs::resize_file(base, fs::file_size(base) / 2);
+  int records = 0;
+  for (const DocumentList& list : lists()) {
+    BuildIndexReport report;
+    buildIndex(scratch_.folder(), stagingBase(base), list, report, nullptr, 2, &reuse);
+    records += report.recordsWritten;
+  }
+  ASSERT_TRUE(reuse.writeStamp().ok());
+  ASSERT_TRUE(commitStagedIndex(writer, base).ok());
+  EXPECT_EQ(records, 6);
+  EXPECT_GT(reuse.reused(), 0);  // the first half of the record file was still there
+  EXPECT_LT(reuse.reused(), 6);
+  takeConversions();
+  expectSameAsFullBuild("old record file cut short");
+  EXPECT_EQ(rebuild().reused, 6);
+}
+
 // A document changed just before the build may change again within the same tick of a
 // coarse file system clock without its time showing it: it is read again next time.
 TEST_F(IndexReuseTest, ADocumentChangedRightBeforeTheBuildIsReadAgainNextTime) {
