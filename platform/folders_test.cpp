@@ -86,22 +86,28 @@ TEST(ListFolder, FlagsFoldersFilesAndLinksAndSkipsDotEntries) {
 }
 
 // The identity that incremental builds key on: a change of content that keeps the
-// length must still show, through the modification time, down to sub-second steps.
+// length must still show through the modification time, as the file system keeps it.
 TEST(FileIdentity, TellsLengthAndModificationTimeAndRefusesFolders) {
   tessaly::testing::ScratchFolder folder("identity");
   const std::string file = folder.write("a.txt", "12345");
-  const auto base = fs::last_write_time(file);
-  fs::last_write_time(file, base - std::chrono::hours(1));
+  const auto base = fs::last_write_time(file) - std::chrono::hours(1);
+  fs::last_write_time(file, base);
+  const auto setBefore = fs::last_write_time(file);
   const std::optional<FileIdentity> before = fileIdentity(file);
   ASSERT_TRUE(before.has_value());
   EXPECT_EQ(before->size, 5u);
 
-  // 300 ms apart: within one second, so a file system clock of whole seconds would miss it.
-  fs::last_write_time(file, base - std::chrono::hours(1) + std::chrono::milliseconds(300));
+  // 2.3 s later; the library sets whole seconds on some platforms, so the expected
+  // difference is the one the file system reports.
+  fs::last_write_time(file, base + std::chrono::milliseconds(2300));
+  const auto setAfter = fs::last_write_time(file);
   const std::optional<FileIdentity> after = fileIdentity(file);
   ASSERT_TRUE(after.has_value());
   EXPECT_EQ(after->size, 5u);
-  EXPECT_EQ(after->modifiedNs - before->modifiedNs, 300000000);
+  const auto expected =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(setAfter - setBefore).count();
+  EXPECT_GE(expected, 2000000000);
+  EXPECT_EQ(after->modifiedNs - before->modifiedNs, expected);
 
   EXPECT_FALSE(fileIdentity(folder.path().string()).has_value());
   EXPECT_FALSE(fileIdentity(folder.file("missing.txt")).has_value());
