@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Index benchmark: build throughput beside a bare byte-pair pass and beside recollindex
-# on the same generated corpus, peak memory of a build at two corpus sizes, and search
-# time beside reading the index's ".idx" and ".vec" once and beside Xapian omega's
-# MORELIKE query. Prints the ratios.
+# on the same generated corpus, peak memory of a build at two corpus sizes, a rebuild
+# after 1 % of the documents changed beside a full build, and search time beside reading
+# the index's ".idx" and ".vec" once and beside Xapian omega's MORELIKE query. Prints the
+# ratios.
 #   bench/index.sh [DOCS [MEGABYTES [SEARCH_DOCS]]]   defaults: 20000 200 200,20000,100000
 # SEARCH_DOCS is a comma-separated list of corpus sizes for the search section, which
 # also runs `tessaly find` beside Xapian omega's MORELIKE (installed when missing); a
@@ -109,6 +110,26 @@ echo "peak kB with $(echo "$halfOut" | field documents) documents: $halfKb"
 echo "peak kB with $(echo "$buildOut" | field documents) documents: $fullKb"
 echo "RATIO peak memory full / half (target ~1): $(ratio "$fullKb" "$halfKb")"
 rm -rf "$work/half" "$work/db/half"*
+
+echo "== rebuild after 1 % of the documents changed, beside a full build of the changed corpus"
+# A document changed within 2 s of a build's start is read again by the next build;
+# the corpus is older than that when the first build starts.
+sleep 2
+"$bench" rebuild "$work/prog/" "$work/db/incr" "$work/corpus" >/dev/null
+echo "changed: $("$bench" change "$work/corpus")"
+incrOut=$("$bench" rebuild "$work/prog/" "$work/db/incr" "$work/corpus")
+freshOut=$("$bench" rebuild "$work/prog/" "$work/db/fresh" "$work/corpus" full)
+incrSeconds=$(echo "$incrOut" | field seconds); freshSeconds=$(echo "$freshOut" | field seconds)
+echo "incremental rebuild: ${incrSeconds} s ($(echo "$incrOut" | field records) records, $(echo "$incrOut" | field reused) reused)"
+echo "full build:          ${freshSeconds} s ($(echo "$freshOut" | field records) records)"
+same=yes
+for extension in "" .inh .idx .wdx .vec; do
+  cmp -s "$work/db/incr$extension" "$work/db/fresh$extension" || { same=no; echo "DIFFERENT: index file '$extension'"; }
+done
+echo "index files identical to the full build: $same"
+echo "RATIO incremental / full (target <= 0.10): $(ratio "$incrSeconds" "$freshSeconds")"
+rm -f "$work/db/incr"* "$work/db/fresh"*
+[ "$same" = yes ] || exit 1
 
 # The search section runs once per size of SEARCH_DOCS (a comma-separated list): the
 # finder's search beside reading the index once, and `tessaly find` beside Xapian omega's

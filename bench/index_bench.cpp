@@ -8,6 +8,13 @@
 //   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
 //                                      as the finder's rebuild does (commit: the
 //                                      sync and move alone)
+//   rebuild PROGRAM BASE CORPUS [full] a rebuild as the finder does it: staging files,
+//                                      the records of unchanged documents taken over
+//                                      from the index at BASE (all read anew with
+//                                      "full"), the stamp, the commit
+//   change CORPUS                      changes 1 % of the documents: of every 100th,
+//                                      three in five modified (one keeping its size),
+//                                      one deleted, one given a new neighbour
 //   pairs CORPUS                       baseline: read every file and count byte pairs
 //   search PROGRAM BASE REFERENCE OUT N  the finder's search sequence N times
 //   read BASE                          baseline: read ".idx" and ".vec" once
@@ -28,6 +35,7 @@
 
 #include "retrieval/buildindex.h"
 #include "retrieval/indexcommit.h"
+#include "retrieval/indexreuse.h"
 #include "retrieval/search.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +200,80 @@ int atomicBuild(const std::string& programFolder, const std::string& base,
   return 0;
 }
 
+int rebuild(const std::string& programFolder, const std::string& base, const fs::path& corpusDir,
+            bool full) {
+  const auto start = Clock::now();
+  tessaly::platform::FileWriter& writer = tessaly::platform::defaultFileWriter();
+  if (!tessaly::startStagedIndex(writer, base).ok()) {
+    std::cerr << "cannot create the staging files at " << base << "\n";
+    return 1;
+  }
+  long records = 0;
+  long reused = 0;
+  const std::string scratch = base + ".convert.html";
+  tessaly::IndexReuse reuse(writer, base, tessaly::stagingBase(base), programFolder, !full);
+  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
+    tessaly::DocumentList list;
+    for (const fs::path& file : sortedEntries(folder, false)) {
+      list.push_back({"", "", file.string(), scratch});
+    }
+    tessaly::BuildIndexReport report;
+    tessaly::buildIndex(programFolder, tessaly::stagingBase(base), list, report, nullptr, 0,
+                        &reuse);
+    if (!report.failure.ok()) {
+      std::cerr << "cannot write the index at " << base << "\n";
+      return 1;
+    }
+    records += report.recordsWritten;
+    reused += report.recordsReused;
+  }
+  if (!reuse.writeStamp().ok() || !tessaly::commitStagedIndex(writer, base).ok()) {
+    std::cerr << "cannot stamp or move the index into place at " << base << "\n";
+    return 1;
+  }
+  std::cout << "seconds=" << secondsSince(start) << " records=" << records
+            << " reused=" << reused << "\n";
+  return 0;
+}
+
+int change(const fs::path& corpusDir) {
+  long modified = 0;
+  long deleted = 0;
+  long added = 0;
+  long seen = 0;
+  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
+    for (const fs::path& file : sortedEntries(folder, false)) {
+      if (seen++ % 100 != 0) continue;
+      std::string text = readFile(file);
+      switch ((seen / 100) % 5) {
+        case 0:  // the same length, other letters
+          for (std::size_t i = 0; i < text.size(); i += 7) {
+            if (text[i] >= 'a' && text[i] < 'z') ++text[i];
+          }
+          std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+          ++modified;
+          break;
+        case 1:
+        case 2:
+          std::ofstream(file, std::ios::binary | std::ios::app)
+              << " Ein Satz kam hinzu, der vorher nicht da war.";
+          ++modified;
+          break;
+        case 3:
+          fs::remove(file);
+          ++deleted;
+          break;
+        default:
+          std::ofstream(file.string() + ".new.txt", std::ios::binary)
+              << "Ein neues Dokument. " << text.substr(text.size() / 2);
+          ++added;
+      }
+    }
+  }
+  std::cout << "modified=" << modified << " deleted=" << deleted << " added=" << added << "\n";
+  return 0;
+}
+
 int pairs(const fs::path& corpusDir) {
   const auto start = Clock::now();
   std::vector<uint32_t> counts(65536, 0);
@@ -283,11 +365,15 @@ int main(int argc, char** argv) {
     return build(args[1], args[2], args[3], jobs);
   }
   if (args.size() == 4 && args[0] == "atomic") return atomicBuild(args[1], args[2], args[3]);
+  if ((args.size() == 4 || (args.size() == 5 && args[4] == "full")) && args[0] == "rebuild") {
+    return rebuild(args[1], args[2], args[3], args.size() == 5);
+  }
+  if (args.size() == 2 && args[0] == "change") return change(args[1]);
   if (args.size() == 2 && args[0] == "pairs") return pairs(args[1]);
   if (args.size() == 6 && args[0] == "search") {
     return search(args[1], args[2], args[3], args[4], std::stoi(args[5]));
   }
   if (args.size() == 3 && args[0] == "read") return readBaseline(args[1], std::stoi(args[2]));
-  std::cerr << "usage: tessaly-index-bench corpus|build|pairs|search|read ... (see source)\n";
+  std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read ... (see source)\n";
   return 2;
 }

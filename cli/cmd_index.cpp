@@ -19,9 +19,9 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly index FOLDER [--verbose] [--jobs N] [-t ROOT]\n"
+    "usage: tessaly index FOLDER [--full] [--verbose] [--jobs N] [-t ROOT]\n"
     "\n"
-    "Builds the DB of FOLDER from scratch: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
+    "Builds the DB of FOLDER: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
     "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
     "folder's last two path components (e.g. Docs_Sub_mdx); when you cannot write\n"
     "there, into $XDG_CACHE_HOME/tessaly/index/FOLDER/NAME (default ~/.cache). The DB\n"
@@ -29,7 +29,12 @@ constexpr const char* kUsage =
     "write ROOT: $XDG_DATA_HOME/tessaly/dbdescription.xml, default ~/.local/share),\n"
     "and its date renewed. The old index stays in place until the new one is complete;\n"
     "a build that cannot write it says why and changes nothing.\n"
+    "A rebuild reads only documents that are new or changed since the last build (by\n"
+    "path, size and modification time) and takes the others' records over from the old\n"
+    "index, as noted in the file NAME.stamp beside it; the result is the same, byte for\n"
+    "byte, as a build from scratch.\n"
     "\n"
+    "  --full    read every document anew, ignoring what the last build noted\n"
     "  --verbose list every document that was skipped, with the reason\n"
     "  --jobs N  read and analyse documents on N threads (default: one per core); the\n"
     "            index is the same for every N\n"
@@ -112,11 +117,14 @@ std::optional<unsigned> parseJobCount(const std::string& text) {
 int runIndex(const std::vector<std::string>& arguments) {
   std::vector<std::string> rest;
   bool verbose = false;
+  bool full = false;
   unsigned workers = 0;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--verbose" || argument == "-v") {
       verbose = true;
+    } else if (argument == "--full") {
+      full = true;
     } else if (argument == "--jobs" || argument.rfind("--jobs=", 0) == 0) {
       std::string value;
       if (argument == "--jobs") {
@@ -168,6 +176,7 @@ int runIndex(const std::vector<std::string>& arguments) {
   job.paths = state.paths;
   job.entry = state.catalogue[state.currentDbIndex];
   job.workers = workers;
+  job.fullBuild = full;
 
   auto started = std::chrono::steady_clock::now();
   TerminalProgress progress;
@@ -222,6 +231,13 @@ int runIndex(const std::vector<std::string>& arguments) {
   std::printf("indexed %d documents from %d folders into DB %s (%s) in %.2f s\n",
               outcome.documents, outcome.folders, job.dbName.c_str(),
               outcome.indexFolder.c_str(), seconds);
+  if (outcome.reused > 0) {
+    std::printf("reused the records of %d unchanged documents, read %d\n", outcome.reused,
+                outcome.documents - outcome.reused);
+  } else if (!outcome.fullBuildReason.empty() && !full) {
+    // The stamp of the old index could not be trusted: say why this build took longer.
+    std::printf("read every document: %s\n", outcome.fullBuildReason.c_str());
+  }
   if (!outcome.skipped.empty()) {
     std::printf("skipped %zu documents: %s%s\n", outcome.skipped.size(),
                 countSkips(outcome.skipped).c_str(), verbose ? "" : " (--verbose lists them)");

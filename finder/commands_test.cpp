@@ -164,6 +164,8 @@ TEST_F(CommandsTest, Utf8CopiesGiveTheIndexFilesOfTheirLatin1Originals) {
   const std::string utf8Db = root_.path().filename().string() + "_docsU_mdx";
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(latin1Folder / latin1Db)) {
+    // The stamp notes each document's size and time, which the copies do not share.
+    if (entry.path().extension() == ".stamp") continue;
     std::string expected = readFile(entry.path().string());
     for (std::size_t at = 0; (at = expected.find("docsL", at)) != std::string::npos; ++at) {
       expected[at + 4] = 'U';
@@ -250,8 +252,9 @@ TEST_F(CommandsTest, RemoveDeleteIndexDeletesOnlyTheIndexFilesAndNeverDuringABui
   writeFile(indexFolder / (dbName() + ".building.idx"), "staged");
   writeFile(indexFolder / (dbName() + ".commit"), "");
   writeFile(indexFolder / "notes.txt", "mine");
-  const std::set<std::string> indexFiles = {dbName(), dbName() + ".inh", dbName() + ".idx",
-                                            dbName() + ".vec", dbName() + ".wdx"};
+  const std::set<std::string> indexFiles = {dbName(),          dbName() + ".inh",
+                                            dbName() + ".idx", dbName() + ".vec",
+                                            dbName() + ".wdx", dbName() + ".stamp"};
   for (const std::string& name : indexFiles) {
     ASSERT_TRUE(fs::exists(indexFolder / name)) << name;
   }
@@ -269,7 +272,7 @@ TEST_F(CommandsTest, RemoveDeleteIndexDeletesOnlyTheIndexFilesAndNeverDuringABui
   ProgramRun remove = tessaly({"remove", dbName(), "--delete-index", rootOption()});
   ASSERT_EQ(remove.status, 0) << remove.err;
   EXPECT_EQ(remove.out, "removed DB " + dbName() + " of " + docs_.string() +
-                            " and deleted its 7 index files in " + indexFolder.string() + "\n");
+                            " and deleted its 8 index files in " + indexFolder.string() + "\n");
   EXPECT_TRUE(readCatalogue(cataloguePath(), "/t").empty());
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(indexFolder)) {
@@ -546,7 +549,9 @@ TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
   for (const char* extension : {"", ".inh", ".idx", ".wdx", ".vec"}) {
     manyThreads.push_back(readFile(base.string() + extension));
   }
-  ProgramRun oneThread = tessaly({"index", docs_.string(), "--jobs", "1", rootOption()});
+  // --full: every document is read again on the one thread, none taken over.
+  ProgramRun oneThread =
+      tessaly({"index", docs_.string(), "--jobs", "1", "--full", rootOption()});
   ASSERT_EQ(oneThread.status, 0) << oneThread.err;
   // The same counts (a rebuild also walks the DB's own folder, which holds no documents).
   EXPECT_EQ(oneThread.out.substr(0, oneThread.out.find(" from ")),
@@ -566,6 +571,50 @@ TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
                              ": failed conversion\n"),
             std::string::npos)
       << verbose.out;
+}
+
+TEST_F(CommandsTest, ARebuildReadsOnlyChangedDocumentsAndSaysSo) {
+  // Documents dated an hour back, as documents are that were not just written.
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : fs::recursive_directory_iterator(docs_)) {
+    if (entry.is_regular_file()) fs::last_write_time(entry.path(), hourAgo);
+  }
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  const fs::path base = docs_ / dbName() / dbName();
+  EXPECT_TRUE(fs::exists(base.string() + ".stamp"));
+  const fs::path changed = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
+  writeFile(changed, readFile(changed.string()) + " Ein Satz kam hinzu.");
+  fs::last_write_time(changed, hourAgo + std::chrono::minutes(30));
+
+  ProgramRun rebuild = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(rebuild.status, 0) << rebuild.err;
+  EXPECT_NE(rebuild.out.find("\nreused the records of " + std::to_string(documents_ - 1) +
+                             " unchanged documents, read 1\n"),
+            std::string::npos)
+      << rebuild.out;
+  auto indexFiles = [&] {
+    std::string all;
+    for (const char* extension : {"", ".inh", ".idx", ".wdx", ".vec"}) {
+      all += readFile(base.string() + extension) + "|";
+    }
+    return all;
+  };
+  const std::string incremental = indexFiles();
+
+  ProgramRun full = tessaly({"index", docs_.string(), "--full", rootOption()});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_EQ(full.out.find("reused"), std::string::npos) << full.out;
+  EXPECT_TRUE(indexFiles() == incremental);
+
+  writeFile(base.string() + ".stamp", "not what a build wrote");
+  ProgramRun distrust = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(distrust.status, 0) << distrust.err;
+  EXPECT_NE(distrust.out.find("\nread every document: not a stamp file\n"), std::string::npos)
+      << distrust.out;
+  EXPECT_TRUE(indexFiles() == incremental);
+
+  ProgramRun help = tessaly({"index", "--help"});
+  EXPECT_NE(help.out.find("--full"), std::string::npos) << help.out;
 }
 
 TEST_F(CommandsTest, FindRefusesADamagedDbAndSaysWhatIsWrong) {
@@ -734,7 +783,8 @@ TEST_F(CommandsTest, KilledRebuildsLeaveTheOldDbOrTheNewOneWhole) {
   EXPECT_EQ(hits(), after);
   const std::string n = dbName();
   EXPECT_EQ(filesIn(docs_ / n),
-            (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".vec", n + ".wdx"}));
+            (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".stamp", n + ".vec",
+                                      n + ".wdx"}));
 }
 
 TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {

@@ -8,9 +8,9 @@ namespace tessaly {
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
                           const std::string& tempFolder, const std::string& programFolder,
                           BuildIndexReport& report, platform::FileWriter* writer,
-                          unsigned workers) {
+                          unsigned workers, IndexReuse* reuse) {
   DocumentList entries = readDocumentList(listPath, tempFolder);
-  buildIndex(programFolder, indexBase, entries, report, writer, workers);
+  buildIndex(programFolder, indexBase, entries, report, writer, workers, reuse);
   return static_cast<int>(entries.size());
 }
 

@@ -14,7 +14,7 @@ namespace tessaly {
 namespace {
 
 bool isIndexFileName(const std::string& fileName, const std::string& dbName) {
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     if (fileName == dbName + extension) {
       return true;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "retrieval/indexcommit.h"
+#include "retrieval/indexreuse.h"
 #include "finder/catalogueedit.h"
 #include "finder/documentlist.h"
 #include "finder/folderwalk.h"
@@ -107,7 +108,7 @@ void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFold
                       const std::string& dbName) {
   for (const std::string& file : listAllFiles(indexFolder)) {
     bool indexFile = false;
-    for (const char* extension : kIndexFileExtensions) {
+    for (const char* extension : kBuildFileExtensions) {
       indexFile = indexFile || file == platform::joinPath(indexFolder, dbName + extension);
     }
     if (!indexFile) {
@@ -220,6 +221,10 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   observer.clearResults();
 
   const std::string staging = stagingBase(indexBase);
+  // The old index stays in place until the commit: its unchanged records are copied
+  // from there into the staged files.
+  IndexReuse reuse(writer, indexBase, staging, job.programFolder, !job.fullBuild);
+  outcome.fullBuildReason = reuse.fullBuildReason();
   for (const std::string& folder : tree.folders) {
     observer.showCaption(folder);
     FolderDocuments documents = collectDocuments(folder);
@@ -236,8 +241,9 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       if (scratchLock && outcome.failure.ok()) {
         BuildIndexReport report;
         buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
-                              job.programFolder, report, job.writer, job.workers);
+                              job.programFolder, report, job.writer, job.workers, &reuse);
         outcome.documents += report.recordsWritten;
+        outcome.reused += report.recordsReused;
         outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
                                report.skipped.end());
         outcome.failure = report.failure;
@@ -256,6 +262,10 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     }
     ++outcome.folders;
     observer.showProgress(progress.folderBuilt(documents.fileCount));
+  }
+  if (outcome.failure.ok()) {
+    // Also closes the old index files, which the commit replaces.
+    outcome.failure = reuse.writeStamp();
   }
   if (outcome.failure.ok()) {
     std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);

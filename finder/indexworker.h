@@ -44,6 +44,10 @@ struct IndexJob {
   // Threads that read and analyse documents (0: one per core); the index is the same
   // for every number.
   unsigned workers = 0;
+  // True: read every document anew. False: documents unchanged since the last build
+  // (same path, length and modification time) keep their records; the index comes out
+  // the same byte for byte either way.
+  bool fullBuild = false;
 };
 
 enum class IndexStatus {
@@ -62,6 +66,8 @@ struct IndexOutcome {
   int folders = 0;             // folders indexed
   int totalFiles = 0;          // files seen in the tree
   int documents = 0;           // documents that got a record
+  int reused = 0;              // of those, records taken over from the previous index
+  std::string fullBuildReason; // why no record could be taken over, or empty
   std::vector<SkippedDocument> skipped;  // documents that got none, and why
   platform::FileStatus failure;          // the cause of kNoLockFile and kIndexFailed
   int foldersSkipped = 0;      // folders whose document list could not be written (the
@@ -101,12 +107,13 @@ platform::FileStatus canCreateLockFile(const std::string& lockPath);
 // search holds while it reads them, so no search sees old and new files mixed.
 std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder);
 
-// Builds the DB of `job` from scratch: walks the tree (progress 0..~2 per 100 folders),
+// Builds the DB of `job` anew: walks the tree (progress 0..~2 per 100 folders),
 // creates the index folder when missing (F/N, or its place in the index cache when the
 // user cannot write F/N; buildIndexFolderOf), indexes folder by folder through the
 // document list file into staging files beside the old index (progress up to 2800),
-// moves them into place when every write and sync succeeded and removes the other
-// files of the index folder, then stamps the DB with `now` in the catalogue and writes
+// taking over the records of unchanged documents unless job.fullBuild (indexreuse.h),
+// writes the stamp of the new index, moves index and stamp into place when every write
+// and sync succeeded and removes the other files of the index folder, then stamps the DB with `now` in the catalogue and writes
 // it (progress 3000). A failure to write the index leaves the old index and the
 // catalogue as they were and returns kIndexFailed with the cause.
 // The catalogue file is re-read under its lock and job.entry (matched by name and by

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <sstream>
 
@@ -64,9 +65,10 @@ class WorkersTest : public ::testing::Test {
   }
 
   IndexOutcome build(FinderState& state, RecordingObserver& observer, const std::string& now,
-                     platform::FileWriter* writer = nullptr) {
+                     platform::FileWriter* writer = nullptr, bool fullBuild = false) {
     IndexJob job;
     job.writer = writer;
+    job.fullBuild = fullBuild;
     job.buildFolder = state.buildFolder;
     job.dbName = state.selectedDbName;
     job.documentPath = state.documentPath;
@@ -294,10 +296,10 @@ TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
   EXPECT_EQ(searchIdle.load(), 1);
 }
 
-// The index files and the catalogue as bytes, to compare before and after a build.
+// The index files, the stamp and the catalogue as bytes, to compare before and after a build.
 std::string snapshot(const std::string& indexBase, const std::string& cataloguePath) {
   std::string all;
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     all += readFile(indexBase + extension) + "|";
   }
   return all + readFile(cataloguePath);
@@ -335,7 +337,7 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
       {"index folder", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtCreateFolder = 0; })},
       {"staging file", plan(FileError::kNameTooLong, [](auto& p) { p.failAtOpen = 0; })},
       {"emptying a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 2; })},
-      {"flush of a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 7; })},
+      {"flush of a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 9; })},
       {"sync before the move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtSync = 3; })},
       {"first move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtRename = 0; })},
       {"document list", plan(FileError::kNoSpace, [](auto& p) {
@@ -372,6 +374,39 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
   EXPECT_FALSE(outcome.catalogueWritten);
   EXPECT_EQ(readFile(paths_.cataloguePath), before.substr(before.rfind('|') + 1));
   EXPECT_EQ(outcome.documents, sampleCount_ + 1);
+}
+
+// The finder's build takes the records of unchanged documents over from the old index;
+// the result is that of a full build, byte for byte.
+TEST_F(WorkersTest, RebuildTakesOverTheRecordsOfUnchangedDocuments) {
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : fs::recursive_directory_iterator(docs_)) {
+    if (entry.is_regular_file()) fs::last_write_time(entry.path(), hourAgo);
+  }
+  FinderState state = startIndexMode();
+  RecordingObserver observer;
+  IndexOutcome first = build(state, observer, "02.01.2026 11:00:00");
+  ASSERT_EQ(first.status, IndexStatus::kBuilt);
+  EXPECT_EQ(first.reused, 0);
+  const std::string indexBase = indexBaseOf(docs_.string(), makeName());
+  ASSERT_TRUE(fs::exists(indexBase + ".stamp"));
+
+  writeFile(docs_ / "zz_new.txt", "Ein neues Dokument. Es handelt von Gaerten und Baeumen.");
+  fs::last_write_time(docs_ / "zz_new.txt", hourAgo);
+  IndexOutcome second = build(state, observer, "03.01.2026 11:00:00");
+  ASSERT_EQ(second.status, IndexStatus::kBuilt);
+  EXPECT_EQ(second.documents, sampleCount_ + 1);
+  EXPECT_EQ(second.reused, sampleCount_);
+  EXPECT_EQ(second.fullBuildReason, "");
+  const std::string incremental = snapshot(indexBase, "/none");
+
+  IndexOutcome full = build(state, observer, "04.01.2026 11:00:00", nullptr, true);
+  ASSERT_EQ(full.status, IndexStatus::kBuilt);
+  EXPECT_EQ(full.reused, 0);
+  EXPECT_EQ(full.fullBuildReason, "a full build was asked for");
+  EXPECT_EQ(full.documents, sampleCount_ + 1);
+  // Index files and stamp alike: nothing changed between the two builds.
+  EXPECT_TRUE(snapshot(indexBase, "/none") == incremental);
 }
 
 TEST_F(WorkersTest, AMoveCutShortIsCompletedBeforeTheNextSearch) {

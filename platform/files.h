@@ -1,7 +1,9 @@
 // File and folder operations the system needs, routed through the OS layer.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/filewriter.h"
@@ -38,5 +40,18 @@ bool removeEmptyFolder(const std::string& path);
 // Why the file at `path` cannot be opened for reading (kNone when it can): a path
 // beyond the platform's limit gives kNameTooLong.
 FileError probeReadable(const std::string& path);
+
+// What tells one version of a file from another without reading it: its length and
+// its last modification time, in nanoseconds since 1970 where the file system keeps
+// them that finely (100 ns steps on Windows).
+struct FileIdentity {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file at `path` (symbolic links followed); none when it is
+// missing, unreadable to the system or not a regular file.
+std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 }  // namespace tessaly::platform

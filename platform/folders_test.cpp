@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/scratchfolder.h"
 
@@ -80,4 +83,32 @@ TEST(ListFolder, FlagsFoldersFilesAndLinksAndSkipsDotEntries) {
   }
   EXPECT_FALSE(listFolder((root / "nothing").string()).has_value());
   fs::remove_all(root);
+}
+
+// The identity that incremental builds key on: a change of content that keeps the
+// length must still show through the modification time, as the file system keeps it.
+TEST(FileIdentity, TellsLengthAndModificationTimeAndRefusesFolders) {
+  tessaly::testing::ScratchFolder folder("identity");
+  const std::string file = folder.write("a.txt", "12345");
+  const auto base = fs::last_write_time(file) - std::chrono::hours(1);
+  fs::last_write_time(file, base);
+  const auto setBefore = fs::last_write_time(file);
+  const std::optional<FileIdentity> before = fileIdentity(file);
+  ASSERT_TRUE(before.has_value());
+  EXPECT_EQ(before->size, 5u);
+
+  // 2.3 s later; the library sets whole seconds on some platforms, so the expected
+  // difference is the one the file system reports.
+  fs::last_write_time(file, base + std::chrono::milliseconds(2300));
+  const auto setAfter = fs::last_write_time(file);
+  const std::optional<FileIdentity> after = fileIdentity(file);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->size, 5u);
+  const auto expected =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(setAfter - setBefore).count();
+  EXPECT_GE(expected, 2000000000);
+  EXPECT_EQ(after->modifiedNs - before->modifiedNs, expected);
+
+  EXPECT_FALSE(fileIdentity(folder.path().string()).has_value());
+  EXPECT_FALSE(fileIdentity(folder.file("missing.txt")).has_value());
 }

@@ -3,13 +3,16 @@
 #include "retrieval/buildindex.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "engine/bigram.h"
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexfiles.h"
+#include "retrieval/indexreuse.h"
 #include "retrieval/orderedwork.h"
 #include "engine/profile.h"
 #include "engine/records.h"
@@ -100,10 +103,12 @@ class ScratchClaims {
 };
 
 // A document ready to append: its record with vectors, language and ranked sentences,
-// or no record and the reason.
+// the old record it may take over, or no record and the reason.
 struct PreparedDocument {
   std::unique_ptr<DocumentRecord> record;
   SkipReason skipped = SkipReason::kNoText;
+  std::optional<platform::FileIdentity> identity;  // read before extraction, when reusing
+  std::optional<std::size_t> stored;               // the old record to copy
 };
 
 // Extraction and every computation of one record; touches nothing shared but the
@@ -169,21 +174,25 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   return buildIndex(programFolder, indexBase, documents, report);
 }
 
+std::unique_ptr<LanguageProfile> loadIndexProfile(const std::string& programFolder) {
+  // Heap, not stack: the finder's workers run on small stacks, and a profile takes 13 kB.
+  auto profile = std::make_unique<LanguageProfile>();
+  if (readProfileFile(profileFilePath(programFolder), *profile) == 0) {
+    *profile = builtinPrimaryProfile();
+  }
+  return profile;
+}
+
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
-               platform::FileWriter* writer, unsigned workers) {
+               platform::FileWriter* writer, unsigned workers, IndexReuse* reuse) {
   report = BuildIndexReport{};
   // Every document allocates and frees 13 kB per sentence; without this the heap hands
   // that memory back after each document and faults it in again for the next one,
   // which costs more than all the vector arithmetic.
   platform::retainFreedMemory();
-  // Heap, not stack: the finder's workers run on small stacks, and a profile or a
-  // record with its vector takes 13 kB each. The profile is this call's own, so a
-  // search may run on another thread meanwhile.
-  auto primary = std::make_unique<LanguageProfile>();
-  if (readProfileFile(profileFilePath(programFolder), *primary) == 0) {
-    *primary = builtinPrimaryProfile();
-  }
+  // The profile is this call's own, so a search may run on another thread meanwhile.
+  const std::unique_ptr<LanguageProfile> primary = loadIndexProfile(programFolder);
   const LanguageProfile& secondary = builtinSecondaryProfile();
 
   IndexStreams streams(platform::fileWriterOr(writer));
@@ -197,18 +206,48 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   if (workers == 0) workers = defaultWorkerCount();
   ScratchClaims scratch;
   auto prepare = [&](std::size_t i) {
-    return prepareDocument(documents[i], programFolder, *primary, secondary, scratch);
+    if (reuse == nullptr) {
+      return prepareDocument(documents[i], programFolder, *primary, secondary, scratch);
+    }
+    // The identity is read first: a change while the document is being read then shows
+    // as a different identity at the next build, never as an old one.
+    std::optional<platform::FileIdentity> identity = platform::fileIdentity(documents[i].link);
+    PreparedDocument prepared;
+    prepared.stored = reuse->find(documents[i], identity);
+    if (!prepared.stored) {
+      prepared = prepareDocument(documents[i], programFolder, *primary, secondary, scratch);
+    }
+    prepared.identity = identity;
+    return prepared;
   };
+  IndexFileSet& files = streams.files();
+  StoredRecord stored;
   auto append = [&](std::size_t i, PreparedDocument prepared) {
     const DocumentListEntry& entry = documents[i];
-    if (!prepared.record) {
+    if (prepared.stored && !reuse->readStored(*prepared.stored, stored)) {
+      // The old entry cannot be had after all: the document is read as in a full build.
+      std::optional<platform::FileIdentity> identity = platform::fileIdentity(entry.link);
+      prepared = prepareDocument(entry, programFolder, *primary, secondary, scratch);
+      prepared.identity = identity;
+    }
+    if (!prepared.stored && !prepared.record) {
       report.skipped.push_back({entry.link, prepared.skipped});
       return true;
     }
+    const std::uint64_t recordStart = files.record->size();
+    const std::uint64_t idxStart = files.idx->size();
     const AppendOutcome appended =
-        appendIndexRecord(streams.files(), *prepared.record, report.failure);
+        prepared.stored ? appendStoredRecord(files, stored, report.failure)
+                        : appendIndexRecord(files, *prepared.record, report.failure);
     if (appended == AppendOutcome::kWritten) {
       ++report.recordsWritten;
+      if (reuse != nullptr) {
+        report.recordsReused += prepared.stored ? 1 : 0;
+        reuse->stampAppended(entry, prepared.identity,
+                             static_cast<std::uint32_t>(files.record->size() - recordStart),
+                             static_cast<std::uint32_t>((files.idx->size() - idxStart - 8) / 2),
+                             prepared.stored.has_value());
+      }
       return true;
     }
     if (appended == AppendOutcome::kPathTooLong) {

@@ -2,6 +2,7 @@
 // files of an index.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "platform/filewriter.h"
 
 namespace tessaly {
+
+class IndexReuse;
+struct LanguageProfile;
 
 // Appends one record per readable document of `documents`, in list order, to the index
 // files at indexBase (+ "", ".inh", ".idx", ".wdx", ".vec"). programFolder (with a
@@ -38,6 +42,7 @@ struct SkippedDocument {
 struct BuildIndexReport {
   bool filesOpened = false;  // false: an index file could not be opened, nothing written
   int recordsWritten = 0;    // documents that got a record
+  int recordsReused = 0;     // of those, records copied from the old index (`reuse`)
   bool writeFailed = false;  // a write or the final flush of an index file failed
   platform::FileStatus failure;          // the first open, write or flush failure
   std::vector<SkippedDocument> skipped;  // documents without a record, in list order
@@ -48,9 +53,18 @@ struct BuildIndexReport {
 // partial entry, which is why the finder builds into staging files (indexcommit.h).
 // Documents are extracted and vectorized on `workers` threads (0: one per core) and
 // appended in list order, so the files and the report do not depend on the number.
+// With `reuse` (indexreuse.h), a document whose path, id, length and modification
+// time match the old index's stamp gets its old record copied, with the offsets of its
+// new place, instead of being extracted: the same bytes either way. Every appended
+// record is stamped into `reuse`.
 // Returns 0 always, like buildIndex.
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
-               platform::FileWriter* writer = nullptr, unsigned workers = 0);
+               platform::FileWriter* writer = nullptr, unsigned workers = 0,
+               IndexReuse* reuse = nullptr);
+
+// The primary language profile a build with programFolder uses: "tessaly.de" there,
+// else the built-in one. Never null.
+std::unique_ptr<LanguageProfile> loadIndexProfile(const std::string& programFolder);
 
 }  // namespace tessaly

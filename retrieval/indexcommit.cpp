@@ -15,7 +15,7 @@ bool isStagingFileName(const std::string& fileName, const std::string& dbName) {
   if (fileName == dbName + ".commit") {
     return true;
   }
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     if (fileName == dbName + ".building" + extension) {
       return true;
     }
@@ -26,7 +26,7 @@ bool isStagingFileName(const std::string& fileName, const std::string& dbName) {
 platform::FileStatus startStagedIndex(platform::FileWriter& writer, const std::string& indexBase) {
   // A commit a killed build left halfway goes first: its staged files are complete.
   platform::FileStatus status = finishInterruptedCommit(writer, indexBase);
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     if (!status.ok()) {
       break;
     }
@@ -42,7 +42,7 @@ platform::FileStatus startStagedIndex(platform::FileWriter& writer, const std::s
 platform::FileStatus commitStagedIndex(platform::FileWriter& writer, const std::string& indexBase) {
   const std::string staging = stagingBase(indexBase);
   // The data must be on the disk before the names say it is the index.
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     std::unique_ptr<platform::WritableFile> file;
     platform::FileStatus status =
         writer.open(staging + extension, platform::OpenMode::kAppend, file);
@@ -61,7 +61,7 @@ platform::FileStatus commitStagedIndex(platform::FileWriter& writer, const std::
   // While the first move fails, no old file is replaced yet: the marker goes again
   // and the old index stays. After that only finishing the move gives a whole index.
   platform::FileStatus first =
-      writer.rename(staging + kIndexFileExtensions[0], indexBase + kIndexFileExtensions[0]);
+      writer.rename(staging + kBuildFileExtensions[0], indexBase + kBuildFileExtensions[0]);
   if (!first.ok()) {
     writer.remove(commitMarkerPath(indexBase));
     return first;
@@ -76,7 +76,7 @@ platform::FileStatus finishInterruptedCommit(platform::FileWriter& writer,
     return platform::FileStatus::success();
   }
   // A staged file already gone was moved before the interruption.
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     const std::string staged = stagingBase(indexBase) + extension;
     if (platform::pathExists(staged)) {
       platform::FileStatus moved = writer.rename(staged, indexBase + extension);
@@ -94,7 +94,7 @@ void discardStagedIndex(platform::FileWriter& writer, const std::string& indexBa
   if (platform::pathExists(commitMarkerPath(indexBase))) {
     return;
   }
-  for (const char* extension : kIndexFileExtensions) {
+  for (const char* extension : kBuildFileExtensions) {
     writer.remove(stagingBase(indexBase) + extension);
   }
 }

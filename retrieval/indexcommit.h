@@ -15,6 +15,14 @@ namespace tessaly {
 inline constexpr std::array<const char*, 5> kIndexFileExtensions = {"", ".inh", ".idx", ".wdx",
                                                                     ".vec"};
 
+// The stamp file beside them (indexstamp.h): what the next build may reuse. Readers of
+// the index never open it.
+inline constexpr const char* kStampExtension = ".stamp";
+
+// Every file a build writes and commits as one: the index files and the stamp.
+inline constexpr std::array<const char*, 6> kBuildFileExtensions = {"",     ".inh", ".idx",
+                                                                    ".wdx", ".vec", ".stamp"};
+
 // indexBase + ".building": the base path a build writes its new index files under.
 std::string stagingBase(const std::string& indexBase);
 
@@ -25,13 +33,14 @@ std::string commitMarkerPath(const std::string& indexBase);
 // DB named `dbName`: what a killed build may leave in the index folder.
 bool isStagingFileName(const std::string& fileName, const std::string& dbName);
 
-// Completes an interrupted commit, then creates the staged index files empty
-// (replacing any a killed build left), so that buildIndex calls on
-// stagingBase(indexBase) append to a fresh index.
+// Completes an interrupted commit, then creates the staged build files empty (the
+// index files and the stamp, replacing any a killed build left), so that buildIndex
+// calls on stagingBase(indexBase) append to a fresh index. An empty stamp means "no
+// stamp": a build that writes none commits one that the next build ignores.
 platform::FileStatus startStagedIndex(platform::FileWriter& writer, const std::string& indexBase);
 
-// Syncs every staged file to the disk, writes the commit marker and moves the staged
-// files over the index files, then removes the marker. A failure up to the first move
+// Syncs every staged file (index files and stamp) to the disk, writes the commit marker
+// and moves the staged files over the old ones, then removes the marker. A failure up to the first move
 // leaves the old index whole (the caller then discards the staged files); a failure or
 // a kill after it leaves the marker, and finishInterruptedCommit completes the move.
 // Callers hold the DB's commit lock, so that no search reads during the moves.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/littleendian.h"
+#include "retrieval/indexreuse.h"
 
 namespace tessaly {
 namespace {
@@ -143,6 +144,28 @@ AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& recor
                              std::pair{files.idx.get(), &entries.idx},
                              std::pair{files.vec.get(), &entries.vec}}) {
     failure = file->append(*bytes);
+    if (!failure.ok()) return AppendOutcome::kWriteFailed;
+  }
+  return AppendOutcome::kWritten;
+}
+
+AppendOutcome appendStoredRecord(IndexFileSet& files, const StoredRecord& stored,
+                                 platform::FileStatus& failure) {
+  // Offsets follow from what precedes the entries in the new files, never from where
+  // they stood in the old ones.
+  const std::uint64_t recordOffset = files.record->size();
+  std::string inh;
+  appendInt32(inh, static_cast<int32_t>(files.idx->size()));
+  appendInt32(inh, static_cast<int32_t>(files.vec->size()));
+  appendInt32(inh, static_cast<int32_t>(recordOffset));
+  std::string idx;
+  appendInt32(idx, static_cast<int32_t>(stored.slots.size() / 2));
+  appendInt32(idx, static_cast<int32_t>(recordOffset));
+  idx += stored.slots;
+  using Part = std::pair<platform::WritableFile*, std::string_view>;
+  for (auto [file, bytes] : {Part{files.inh.get(), inh}, Part{files.record.get(), stored.record},
+                             Part{files.idx.get(), idx}, Part{files.vec.get(), stored.weights}}) {
+    failure = file->append(bytes);
     if (!failure.ok()) return AppendOutcome::kWriteFailed;
   }
   return AppendOutcome::kWritten;

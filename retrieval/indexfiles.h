@@ -47,6 +47,14 @@ enum class AppendOutcome {
 AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& record,
                                 platform::FileStatus& failure);
 
+struct StoredRecord;
+
+// Appends a document's entries taken from an earlier index (indexreuse.h): the record
+// file entry as stored, and ".inh", ".idx" and ".vec" entries with the offsets of the
+// files' current lengths; the same bytes appendIndexRecord writes for the document.
+AppendOutcome appendStoredRecord(IndexFileSet& files, const StoredRecord& stored,
+                                 platform::FileStatus& failure);
+
 // Reads the record file entry at `offset` of the file at recordPath (opened read-only)
 // into a new record: path, id, title, language, reserved1, reserved2, stored weight
 // pairs in vector, and the stored summary sentence as its only sentence.

@@ -53,4 +53,21 @@ bool createDirectory(const std::string& path) {
 
 bool removeEmptyFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  // FILETIME counts 100 ns steps since 1601; 11644473600 s lie between 1601 and 1970.
+  const std::int64_t ticks =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime)
+                                 << 32) |
+                                data.ftLastWriteTime.dwLowDateTime);
+  FileIdentity identity;
+  identity.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  identity.modifiedNs = (ticks - 116444736000000000LL) * 100;
+  return identity;
+}
+
 }  // namespace tessaly::platform
