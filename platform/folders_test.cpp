@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/folders.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly::platform;
