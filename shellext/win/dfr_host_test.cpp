@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shellext/win/testhost.h"
+#include "shellext/win/testsupport/testhost.h"
 
 namespace tessaly::shell::testing {
 namespace {

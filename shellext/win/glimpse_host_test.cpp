@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "shellext/win/testhost.h"
+#include "shellext/win/testsupport/testhost.h"
 
 namespace tessaly::shell::testing {
 namespace {
