@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: tessaly-bench-vectors [--files N] [--megabytes M] [--repetitions R]\n"
+                 "usage: tessaly-vectors-bench [--files N] [--megabytes M] [--repetitions R]\n"
                  "                             [--keep DIR] | --memory\n");
     return 2;
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/capture.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::cli {
 namespace {

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "finder/dbname.h"
-#include "finder/testsupport.h"
-#include "platform/capture.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/process.h"
+#include "platform/testsupport/capture.h"
 
 namespace tessaly {
 namespace {

@@ -1,4 +1,5 @@
-# Helpers shared by every subsystem's CMakeLists: tests, fuzz targets and installed programs.
+# Helpers shared by every subsystem's CMakeLists: tests and installed programs (the fuzz
+# targets' helper is in fuzz/CMakeLists.txt).
 
 # tessaly_add_test(NAME SOURCES src... LIBS lib...)
 # A GoogleTest executable whose cases ctest lists one by one. The test's working directory
@@ -22,28 +23,15 @@ function(tessaly_add_test name)
 endfunction()
 
 # tessaly_use_stub_converter(TEST)
-# Gives a test the stand-in converter program (textextract/testing/) as
-# TESSALY_STUB_CONVERTER, for installStubConverter in textextract/testsupport.h.
+# Gives a test the stand-in converter program (textextract/testsupport/) as
+# TESSALY_STUB_CONVERTER, for installStubConverter in textextract/testsupport/stubconverter.h.
 function(tessaly_use_stub_converter name)
-  if(NOT TARGET ${name})
+  if(NOT TESSALY_TESTS)
     return()
   endif()
   target_compile_definitions(${name} PRIVATE
                              TESSALY_STUB_CONVERTER="$<TARGET_FILE:tessaly_stubconverter>")
   add_dependencies(${name} tessaly_stubconverter)
-endfunction()
-
-# tessaly_add_fuzzer(NAME SOURCES src... LIBS lib...)
-# A libFuzzer target, built only with -DTESSALY_FUZZ=ON (clang); fuzz/run.sh runs them.
-function(tessaly_add_fuzzer name)
-  if(NOT TESSALY_FUZZ)
-    return()
-  endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
 endfunction()
 
 # Two install layouts. `cmake --install build --prefix ROOT` makes a self-contained

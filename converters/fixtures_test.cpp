@@ -7,13 +7,13 @@
 #include <random>
 #include <sstream>
 
-#include "converters/common/htmlwriter.h"
-#include "textextract/latin1.h"
 #include "converters/common/convertermain.h"
+#include "converters/common/htmlwriter.h"
 #include "converters/pdf/pdfconvert.h"
 #include "converters/word/wordconvert.h"
-#include "platform/capture.h"
 #include "platform/process.h"
+#include "platform/testsupport/capture.h"
+#include "textextract/latin1.h"
 
 namespace tessaly {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/launch.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::desktop {
 namespace {

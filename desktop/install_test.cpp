@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "desktop/ucamerge.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::desktop {
 namespace {

@@ -19,7 +19,7 @@
 #include "desktop/actions.h"
 #include "desktop/execline.h"
 #include "desktop/launch.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::desktop {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/vector_test_support.h"
+#include "engine/testsupport/vectorsupport.h"
 
 namespace tessaly {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/vector_test_support.h"
+#include "engine/testsupport/vectorsupport.h"
 
 namespace tessaly {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/bigram.h"
-#include "engine/vector_test_support.h"
+#include "engine/testsupport/vectorsupport.h"
 
 namespace tessaly {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "finder/catalogueedit.h"
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 
 namespace tessaly {
 namespace {

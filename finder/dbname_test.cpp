@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/files.h"
 
 namespace tessaly {

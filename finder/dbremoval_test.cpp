@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "finder/indexworker.h"
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/filelock.h"
 
 namespace tessaly {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "finder/resultfile.h"
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 
 namespace tessaly {
 namespace {

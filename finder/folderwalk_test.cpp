@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/files.h"
 
 namespace tessaly {

@@ -21,7 +21,7 @@
 #include "finder/dbname.h"
 #include "finder/itemmarkup.h"
 #include "finder/kinfoldtexts.h"
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 
 namespace tessaly {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/files.h"
 
 namespace tessaly {

@@ -7,19 +7,19 @@
 #include <set>
 #include <sstream>
 
-#include "retrieval/indexcommit.h"
 #include "finder/buildmessages.h"
 #include "finder/catalogueedit.h"
 #include "finder/folderwalk.h"
 #include "finder/indexworker.h"
 #include "finder/searchworker.h"
 #include "finder/startup.h"
-#include "finder/testsupport.h"
-#include "platform/faultyfilewriter.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "textextract/testing/stubconverter.h"
+#include "platform/testsupport/faultyfilewriter.h"
+#include "retrieval/indexcommit.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "platform/atomicfile.h"
-#include "platform/faultyfilewriter.h"
 #include "platform/files.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/faultyfilewriter.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly::platform;

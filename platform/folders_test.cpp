@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly::platform;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/scratchfolder.h"
 #include "platform/settings.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::platform {
 namespace {

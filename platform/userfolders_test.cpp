@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::platform {
 namespace {

@@ -9,12 +9,12 @@
 #include <fstream>
 
 #include "engine/bigram.h"
-#include "retrieval/index_test_support.h"
-#include "retrieval/indexfiles.h"
 #include "engine/profile.h"
-#include "platform/faultyfilewriter.h"
+#include "platform/testsupport/faultyfilewriter.h"
+#include "retrieval/indexfiles.h"
+#include "retrieval/testsupport/indexsupport.h"
+#include "textextract/testsupport/stubconverter.h"
 #include "textextract/textextract.h"
-#include "textextract/testing/stubconverter.h"
 
 namespace tessaly {
 namespace {

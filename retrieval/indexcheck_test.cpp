@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "retrieval/index_test_support.h"
+#include "retrieval/testsupport/indexsupport.h"
 
 namespace tessaly {
 namespace {

@@ -13,10 +13,10 @@
 #include <map>
 
 #include "retrieval/buildindex.h"
-#include "retrieval/index_test_support.h"
+#include "retrieval/testsupport/indexsupport.h"
 #include "retrieval/indexcommit.h"
 #include "platform/files.h"
-#include "textextract/testing/stubconverter.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "retrieval/index_test_support.h"
+#include "retrieval/testsupport/indexsupport.h"
 
 namespace tessaly {
 namespace {

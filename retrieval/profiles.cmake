@@ -1,12 +1,12 @@
 # The language profile builder (it reads samples through text extraction), the program
 # that generates the built-in profiles from samples/language/, and the library that
 # compiles them in.
-add_library(tessaly_profilebuilder STATIC profilebuilder.cpp)
-target_include_directories(tessaly_profilebuilder PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tessaly_profilebuilder PUBLIC tessaly_textextract tessaly_engine_core)
+add_library(tessaly_retrieval_profilebuilder STATIC profilebuilder.cpp)
+target_include_directories(tessaly_retrieval_profilebuilder PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tessaly_retrieval_profilebuilder PUBLIC tessaly_textextract_core tessaly_engine_core)
 
 add_executable(tessaly-mkprofile mkprofile.cpp)
-target_link_libraries(tessaly-mkprofile PRIVATE tessaly_profilebuilder)
+target_link_libraries(tessaly-mkprofile PRIVATE tessaly_retrieval_profilebuilder)
 
 # The built-in profiles come from the samples at build time; adding, removing or editing
 # a sample regenerates them. The generated source stays in the build tree.
@@ -30,10 +30,10 @@ add_custom_command(
   DEPENDS tessaly-mkprofile ${sample_list} ${primary_samples} ${secondary_samples}
   COMMENT "Generating the built-in language profiles from samples/language/"
   VERBATIM)
-add_library(tessaly_profiles STATIC ${generated})
-target_link_libraries(tessaly_profiles PUBLIC tessaly_engine_core)
+add_library(tessaly_retrieval_profiles STATIC ${generated})
+target_link_libraries(tessaly_retrieval_profiles PUBLIC tessaly_engine_core)
 
-tessaly_add_test(profilebuilder_test SOURCES profilebuilder_test.cpp
-                 LIBS tessaly_profilebuilder)
-tessaly_add_test(builtin_profiles_test SOURCES builtin_profiles_test.cpp
-                 LIBS tessaly_profiles tessaly_profilebuilder)
+tessaly_add_test(retrieval_profilebuilder_test SOURCES profilebuilder_test.cpp
+                 LIBS tessaly_retrieval_profilebuilder)
+tessaly_add_test(retrieval_builtin_profiles_test SOURCES builtin_profiles_test.cpp
+                 LIBS tessaly_retrieval_profiles tessaly_retrieval_profilebuilder)

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "retrieval/index_test_support.h"
 #include "retrieval/indexfiles.h"
+#include "retrieval/testsupport/indexsupport.h"
 
 namespace tessaly {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "retrieval/buildindex.h"
-#include "retrieval/index_test_support.h"
 #include "retrieval/search.h"
+#include "retrieval/testsupport/indexsupport.h"
 
 namespace tessaly {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "retrieval/buildindex.h"
-#include "retrieval/index_test_support.h"
 #include "platform/process.h"
-#include "textextract/testing/stubconverter.h"
+#include "retrieval/buildindex.h"
+#include "retrieval/testsupport/indexsupport.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

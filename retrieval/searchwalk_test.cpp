@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "retrieval/index_test_support.h"
 #include "retrieval/indexfiles.h"
+#include "retrieval/testsupport/indexsupport.h"
 
 namespace tessaly {
 namespace {

@@ -13,14 +13,14 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/capture.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/scratchfolder.h"
-#include "platform/testing/outputtext.h"
+#include "platform/testsupport/capture.h"
+#include "platform/testsupport/outputtext.h"
+#include "platform/testsupport/scratchfolder.h"
+#include "summarizer/testsupport/summarysupport.h"
 #include "textextract/latin1.h"
-#include "textextract/testing/stubconverter.h"
-#include "summarizer/summary_test_support.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/bigram.h"
 #include "engine/profile.h"
 #include "engine/scoring.h"
-#include "summarizer/summary_test_support.h"
 #include "summarizer/summaryconstants.h"
+#include "summarizer/testsupport/summarysupport.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {

@@ -12,10 +12,10 @@
 #include <fstream>
 
 #include "engine/profile.h"
-#include "summarizer/summary_test_support.h"
+#include "summarizer/testsupport/summarysupport.h"
 #include "textextract/latin1.h"
-#include "textextract/testing/stubconverter.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

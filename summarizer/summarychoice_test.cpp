@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "summarizer/summarize.h"
-#include "summarizer/summary_test_support.h"
+#include "summarizer/testsupport/summarysupport.h"
 
 namespace tessaly {
 namespace {

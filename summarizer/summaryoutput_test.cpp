@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/scoring.h"
-#include "summarizer/summary_test_support.h"
 #include "summarizer/summaryconstants.h"
+#include "summarizer/testsupport/summarysupport.h"
 
 namespace tessaly {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {

@@ -8,7 +8,7 @@
 
 #include "textextract/bytestream.h"
 #include "textextract/charsetdetect.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {

@@ -13,8 +13,8 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "textextract/testing/stubconverter.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "textextract/readers.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 
 namespace tessaly {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "textextract/readers.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 
 namespace tessaly {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "textextract/sentences.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 
 namespace tessaly {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "textextract/bytestream.h"
 #include "textextract/tagreader.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 
 namespace tessaly {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "textextract/testing/stubconverter.h"
+#include "textextract/testsupport/extractsupport.h"
+#include "textextract/testsupport/stubconverter.h"
 #include "textextract/textextract.h"
-#include "textextract/testsupport.h"
 
 namespace tessaly {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "converters/word/testing/docbuilder.h"
+#include "converters/word/testsupport/docbuilder.h"
 
 namespace tessaly {
 namespace {

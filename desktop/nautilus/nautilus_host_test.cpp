@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace {
 

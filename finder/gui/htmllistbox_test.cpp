@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "finder/gui/guitest_support.h"
+#include "finder/gui/testsupport/guisupport.h"
 #include "finder/itemmarkup.h"
 
 using tessaly::HlNotify;

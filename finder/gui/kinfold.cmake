@@ -1,10 +1,5 @@
 # Kinfold: the finder window over the finder core and the engine. Included by
 # finder/gui/CMakeLists.txt once Qt has been found.
-if(NOT TARGET tessaly_finder_core)
-  message(STATUS "Kinfold: the finder core is not part of this build, the window is skipped")
-  return()
-endif()
-
 add_library(tessaly_finder_window STATIC
   dialogunits.cpp dialoglayout.cpp maindlg.cpp maindlg_view.cpp startoptions.cpp
   translation.cpp windowtexts.cpp workerthreads.cpp
@@ -42,15 +37,13 @@ tessaly_add_qt_test(finder_window_layout_test SOURCES windowlayout_test.cpp
   LIBS tessaly_finder_window)
 tessaly_add_qt_test(finder_startoptions_test SOURCES startoptions_test.cpp
   LIBS tessaly_finder_window)
-# The tests expect English texts under English locales only when the file was built.
-if(TARGET Qt6::lrelease)
-  foreach(test finder_window_layout_test finder_startoptions_test)
-    if(TARGET ${test})
+if(TESSALY_TESTS)
+  # The tests expect English texts under English locales only when the file was built.
+  if(TARGET Qt6::lrelease)
+    foreach(test finder_window_layout_test finder_startoptions_test)
       target_compile_definitions(${test} PRIVATE TESSALY_TRANSLATED=1)
-    endif()
-  endforeach()
-endif()
-if(TARGET finder_startoptions_test)
+    endforeach()
+  endif()
   target_compile_definitions(finder_startoptions_test PRIVATE
     KINFOLD_PROGRAM="$<TARGET_FILE:Kinfold>" TESSALY_VERSION="${PROJECT_VERSION}")
   add_dependencies(finder_startoptions_test Kinfold)

@@ -26,7 +26,7 @@
 #include "finder/catalogue.h"
 #include "finder/catalogueedit.h"
 #include "finder/dbname.h"
-#include "finder/gui/guitest_support.h"
+#include "finder/gui/testsupport/guisupport.h"
 #include "finder/gui/workerthreads.h"
 
 using namespace tessaly;

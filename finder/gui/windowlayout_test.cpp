@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "finder/gui/dialoglayout.h"
-#include "finder/gui/guitest_support.h"
 #include "finder/gui/maindlg.h"
 #include "finder/gui/startoptions.h"
+#include "finder/gui/testsupport/guisupport.h"
 #include "finder/gui/translation.h"
 
 using namespace tessaly;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "finder/win/testelement.h"
+#include "finder/win/testsupport/testelement.h"
 
 namespace tessaly {
 namespace {

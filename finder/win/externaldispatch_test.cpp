@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "finder/win/testelement.h"
+#include "finder/win/testsupport/testelement.h"
 
 namespace tessaly {
 namespace {

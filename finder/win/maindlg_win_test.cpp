@@ -21,7 +21,7 @@
 #include "finder/win/kinfoldres.h"
 #include "finder/win/plainpane_win.h"
 #include "finder/win/wintext_win.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly {
 namespace {

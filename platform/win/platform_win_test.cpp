@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/capture.h"
 #include "platform/childprocess.h"
 #include "platform/clock.h"
 #include "platform/filelock.h"
@@ -16,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "platform/testsupport/capture.h"
 
 namespace fs = std::filesystem;
 using namespace tessaly::platform;

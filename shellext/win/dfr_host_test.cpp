@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shellext/win/extensionhost.h"
-#include "shellext/win/testhost.h"
+#include "shellext/win/testsupport/extensionhost.h"
+#include "shellext/win/testsupport/testhost.h"
 
 namespace tessaly::shell::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "shellext/win/extensionhost.h"
-#include "shellext/win/testhost.h"
+#include "shellext/win/testsupport/extensionhost.h"
+#include "shellext/win/testsupport/testhost.h"
 
 namespace tessaly::shell::testing {
 namespace {

@@ -1,5 +1,5 @@
 // tescvpdf.exe end to end through a search filter registered in this process's registry:
-// the test filter DLL (testing/textfilter.cpp) for ".tesf" documents, no filter at all,
+// the test filter DLL (testsupport/textfilter.cpp) for ".tesf" documents, no filter at all,
 // a filter that cannot be loaded, odd filter answers, and Tessaly-Preview on a ".pdf"
 // served by the test filter.
 #include <windows.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "converters/filter/win/testing/textfilter.h"
+#include "converters/filter/win/testsupport/textfilter.h"
 #include "platform/settings.h"
 
 namespace tessaly {

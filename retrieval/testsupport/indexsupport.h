@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/records.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::testing {
 

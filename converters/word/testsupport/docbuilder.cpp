@@ -1,5 +1,5 @@
 // Word 97-2003 test document builder: FIB, piece table, compound file container.
-#include "converters/word/testing/docbuilder.h"
+#include "converters/word/testsupport/docbuilder.h"
 
 #include <algorithm>
 #include <stdexcept>

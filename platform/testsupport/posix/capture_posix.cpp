@@ -1,6 +1,6 @@
 // POSIX child start with captured output: posix_spawn with standard output and error
 // redirected to unlinked temporary files, read back after the child ended.
-#include "platform/capture.h"
+#include "platform/testsupport/capture.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

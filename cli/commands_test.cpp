@@ -13,11 +13,11 @@
 #include "finder/catalogue.h"
 #include "finder/dbname.h"
 #include "finder/indexworker.h"
-#include "finder/testsupport.h"
+#include "finder/testsupport/findersupport.h"
 #include "platform/childprocess.h"
 #include "platform/filelock.h"
 #include "platform/process.h"
-#include "textextract/testsupport.h"
+#include "textextract/testsupport/extractsupport.h"
 
 namespace tessaly {
 namespace {

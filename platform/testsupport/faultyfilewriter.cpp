@@ -1,6 +1,6 @@
 // The failing test writer: counts bytes, syncs, closes, renames, opens and folder
 // creations and fails the planned one with the planned reason.
-#include "platform/faultyfilewriter.h"
+#include "platform/testsupport/faultyfilewriter.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 // Windows child start with captured output: CreateProcess with standard output and error
 // redirected to temporary files that are read back after the child ended.
-#include "platform/capture.h"
+#include "platform/testsupport/capture.h"
 
 #include <windows.h>
 

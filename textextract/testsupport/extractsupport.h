@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/records.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 #include "textextract/latin1.h"
 
 namespace tessaly::testing {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "converters/filter/win/testing/textfilter.h"
+#include "converters/filter/win/testsupport/textfilter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shellext/win/testhost.h"
+#include "shellext/win/testsupport/testhost.h"
 
 namespace tessaly::shell::testing {
 

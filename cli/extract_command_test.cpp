@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/testing/outputtext.h"
-#include "textextract/testing/stubconverter.h"
-#include "textextract/testsupport.h"
+#include "platform/testsupport/capture.h"
+#include "platform/testsupport/outputtext.h"
+#include "textextract/testsupport/extractsupport.h"
+#include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/records.h"
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::testing {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/scratchfolder.h"
+#include "platform/testsupport/scratchfolder.h"
 
 namespace tessaly::testing {
 

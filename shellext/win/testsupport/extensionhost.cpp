@@ -1,6 +1,6 @@
 // The shared fixture of the extension test hosts: one scratch install per suite, the
 // registration done by the DLL itself before every test.
-#include "shellext/win/extensionhost.h"
+#include "shellext/win/testsupport/extensionhost.h"
 
 namespace tessaly::shell::testing {
 

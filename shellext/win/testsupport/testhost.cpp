@@ -1,6 +1,6 @@
 // Shared pieces of the extension test hosts: install layout, exports, registry and the
 // CF_HDROP data object (the shell's own SHCreateDataObject is missing in Wine).
-#include "shellext/win/testhost.h"
+#include "shellext/win/testsupport/testhost.h"
 
 #include <gtest/gtest.h>
 
