@@ -255,10 +255,11 @@ TEST_F(IndexReuseTest, AStampInDoubtMeansAFullBuildWithTheSameBytes) {
          const std::string other = t.scratch_.file("other");
          fs::remove(t.docPath("a", "brot.txt"));
          t.rebuild();
-         fs::copy_file(t.indexBase() + ".stamp", other, fs::copy_options::overwrite_existing);
+         // Copied through streams: MinGW's copy_file refuses to overwrite.
+         std::ofstream(other, std::ios::binary | std::ios::trunc) << readBytes(t.indexBase() + ".stamp");
          t.write("a", "brot.txt", "Das Brot wird am Morgen gebacken. Der Teig ruht lange.");
          t.rebuild();
-         fs::copy_file(other, t.indexBase() + ".stamp", fs::copy_options::overwrite_existing);
+         std::ofstream(t.indexBase() + ".stamp", std::ios::binary | std::ios::trunc) << readBytes(other);
        },
        "the index files changed since they were stamped"},
       {"a full build asked for", [](IndexReuseTest&) {}, "a full build was asked for", false},
