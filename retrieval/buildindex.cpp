@@ -12,6 +12,7 @@
 #include "engine/bigram.h"
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexfiles.h"
+#include "retrieval/indexprofile.h"
 #include "retrieval/indexreuse.h"
 #include "retrieval/orderedwork.h"
 #include "engine/profile.h"
@@ -172,15 +173,6 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents) {
   BuildIndexReport report;
   return buildIndex(programFolder, indexBase, documents, report);
-}
-
-std::unique_ptr<LanguageProfile> loadIndexProfile(const std::string& programFolder) {
-  // Heap, not stack: the finder's workers run on small stacks, and a profile takes 13 kB.
-  auto profile = std::make_unique<LanguageProfile>();
-  if (readProfileFile(profileFilePath(programFolder), *profile) == 0) {
-    *profile = builtinPrimaryProfile();
-  }
-  return profile;
 }
 
 int buildIndex(const std::string& programFolder, const std::string& indexBase,

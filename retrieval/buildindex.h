@@ -2,7 +2,6 @@
 // files of an index.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 namespace tessaly {
 
 class IndexReuse;
-struct LanguageProfile;
 
 // Appends one record per readable document of `documents`, in list order, to the index
 // files at indexBase (+ "", ".inh", ".idx", ".wdx", ".vec"). programFolder (with a
@@ -62,9 +60,5 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
                platform::FileWriter* writer = nullptr, unsigned workers = 0,
                IndexReuse* reuse = nullptr);
-
-// The primary language profile a build with programFolder uses: "tessaly.de" there,
-// else the built-in one. Never null.
-std::unique_ptr<LanguageProfile> loadIndexProfile(const std::string& programFolder);
 
 }  // namespace tessaly

@@ -7,9 +7,9 @@
 
 #include "platform/littleendian.h"
 #include "engine/profile.h"
-#include "retrieval/buildindex.h"
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexfiles.h"
+#include "retrieval/indexprofile.h"
 #include "platform/process.h"
 #include "textextract/textextract.h"
 
