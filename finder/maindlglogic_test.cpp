@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -155,11 +156,29 @@ class RecordingView : public MainDlgView {
     queue_.push_back(std::move(task));
   }
   void startWorker(std::function<void()> work) override {
+    ++started;
     ++running;
     workers_.emplace_back([this, work = std::move(work)] {
+      {
+        std::unique_lock<std::mutex> lock(gateMutex_);
+        gateOpen_.wait(lock, [this] { return !held_; });
+      }
       work();
       --running;
     });
+  }
+  // Workers started from now on wait until releaseWorkers (or settling, or joining): a
+  // test that checks what happens while a search runs must not race a short search.
+  void holdWorkers() {
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    held_ = true;
+  }
+  void releaseWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(gateMutex_);
+      held_ = false;
+    }
+    gateOpen_.notify_all();
   }
   void showChooser(bool shown) override { chooserShown = shown; }
   std::string chooseFolder() override { return choose(ChoiceKind::kFolder); }
@@ -176,6 +195,7 @@ class RecordingView : public MainDlgView {
     return !tasks.empty();
   }
   void joinWorkers() {
+    releaseWorkers();
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
   }
@@ -194,6 +214,7 @@ class RecordingView : public MainDlgView {
   std::string chooserAnswer;  // what the folder and document choosers give
   std::vector<ChoiceKind> asked;
   std::atomic<int> running{0};
+  int started = 0;  // workers started, counted on the window's thread
 
  private:
   std::string choose(ChoiceKind kind) {
@@ -203,6 +224,9 @@ class RecordingView : public MainDlgView {
   std::mutex queueMutex_;
   std::deque<std::function<void()>> queue_;
   std::vector<std::thread> workers_;
+  std::mutex gateMutex_;
+  std::condition_variable gateOpen_;
+  bool held_ = false;
 };
 
 // The vote of a hit item, from its "[NN%]".
@@ -273,6 +297,7 @@ class MainDlgLogicTest : public ::testing::Test {
     return false;
   }
   bool settle() {
+    view_.releaseWorkers();
     return runUntil([this] {
       return view_.running == 0 && !view_.pump() && logic_->searchIdle() &&
              logic_->indexIdle() && !view_.timerActive && !logic_->searchTimerActive();
@@ -353,6 +378,7 @@ TEST_F(MainDlgLogicTest, FilledDbListSelectsTheDbHoldingTheDocumentAndSearchesIt
   buildDb(german_);
   buildDb(english_);
   const std::string document = (english_ / "bicycle-repair.txt").string();
+  view_.holdWorkers();
   MainDlgLogic& logic = start(document);
 
   const Catalogue catalogue = readCatalogue(paths().cataloguePath, paths().tempFolder);
@@ -394,6 +420,7 @@ TEST_F(MainDlgLogicTest, ThresholdSetsTheLowestVoteAndAnEmptyResultSaysSo) {
   const std::size_t atSixty = resultList_.items.size();
 
   view_.threshold = 10;  // "0%": every document of the DB
+  view_.holdWorkers();
   logic.onThresholdChanged();
   EXPECT_FALSE(logic.searchIdle());
   // A change while the search runs starts no second one.
@@ -465,6 +492,7 @@ TEST_F(MainDlgLogicTest, SelectionAndPointerRestyleItems) {
 
   // Selecting the selected DB again searches it again.
   dbList_.log.clear();
+  view_.holdWorkers();
   dbList_.SetCurSel(1);
   EXPECT_EQ(dbList_.log, (std::vector<std::string>{"class 1 ITEMSEL", "OnItemExpanding 1"}));
   EXPECT_FALSE(logic_->searchIdle());
@@ -521,12 +549,14 @@ TEST_F(MainDlgLogicTest, DamagedDbIsNotSearchedAndTheWindowSaysWhy) {
 TEST_F(MainDlgLogicTest, RemovingDbsRefillsTheListUntilNoneIsLeft) {
   buildDb(german_);
   buildDb(english_);
+  view_.holdWorkers();
   MainDlgLogic& logic = start((english_ / "bicycle-repair.txt").string());
   // While a search runs nothing is removed.
   logic.onRemoveDb();
   EXPECT_EQ(readCatalogue(paths().cataloguePath, paths().tempFolder).size(), 2u);
   ASSERT_TRUE(settle());
 
+  view_.holdWorkers();
   logic.onRemoveDb();  // the English DB, selected
   Catalogue left = readCatalogue(paths().cataloguePath, paths().tempFolder);
   ASSERT_EQ(left.size(), 1u);
@@ -621,7 +651,8 @@ TEST_F(MainDlgLogicTest, ClosingGivesItsCodeOnceAndIgnoresLaterEvents) {
 TEST_F(MainDlgLogicTest, WorkersFinishingAfterTheWindowIsGoneChangeNothing) {
   buildDb(german_);
   start(german_.string());  // index mode: the DB list selects it and a search starts
-  ASSERT_FALSE(logic_->searchIdle());
+  // The search may already be over (it is short); that it was started is what counts.
+  ASSERT_EQ(view_.started, 1);
   logic_->onBuildDb();
   // The search reports idle after posting its last change, which the window has not
   // run yet when it goes.
