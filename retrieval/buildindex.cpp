@@ -112,6 +112,27 @@ struct PreparedDocument {
   std::optional<std::size_t> stored;               // the old record to copy
 };
 
+// Keeps of the record's sentences only the summary, the first of the ranked list, which
+// is all the record file stores; the sentence count stays as it was. Run on the worker
+// that ranked them, the sentences' storage is freed where it is still in the cache, and
+// a waiting record holds one sentence instead of thousands.
+void keepOnlySummary(DocumentRecord& record) {
+  SentenceRecord* summary =
+      record.sortedSentences.empty() ? nullptr : record.sortedSentences.front().sentence;
+  std::unique_ptr<SentenceRecord> kept;
+  std::unique_ptr<SentenceRecord>* link = &record.firstSentence;
+  while (*link && link->get() != summary) link = &(*link)->next;
+  if (*link) {
+    kept = std::move(*link);
+    *link = std::move(kept->next);
+  }
+  const int32_t sentences = record.sentenceCount;
+  record.releaseSentences();
+  record.sentenceCount = sentences;
+  record.firstSentence = std::move(kept);
+  if (record.firstSentence) record.sortedSentences.push_back(RankedNode{0, summary});
+}
+
 // Extraction and every computation of one record; touches nothing shared but the
 // (read-only) profiles and the scratch claims, so it runs on any worker.
 PreparedDocument prepareDocument(const DocumentListEntry& entry, const std::string& programFolder,
@@ -148,6 +169,7 @@ PreparedDocument prepareDocument(const DocumentListEntry& entry, const std::stri
   }
   scoreSentences(*record, *record);
   rankSentences(*record);
+  keepOnlySummary(*record);
   record->setId(entry.id);  // the record's id field holds 23 characters; longer ids are cut
   prepared.record = std::move(record);
   return prepared;
