@@ -1,7 +1,11 @@
 // The sentence record pool: 2 MB blocks from platform/largeblock cut into equal slots,
-// one free list per block, blocks found from a slot's address by masking.
+// one free list per block, blocks found from a slot's address by masking, and in front
+// of it a small cache of freed slots per thread.
 #include "engine/sentencepool.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -9,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/blockdirectory.h"
 #include "engine/records.h"
 #include "platform/largeblock.h"
 
@@ -80,6 +85,15 @@ struct Block {
   }
 };
 
+// Freed slots of one thread, taken again by that thread's next records. A freed slot is
+// still in the cache of the core that wrote it, and the threads of an index build
+// neither wait for the pool's mutex at every sentence nor trade each other's slots,
+// whose 13 kB would then move between cores. The slots stay live in their blocks.
+struct SlotCache {
+  std::array<void*, kCachedSentenceSlots> slots{};
+  std::atomic<std::size_t> count{0};  // written by the owning thread only
+};
+
 class SentencePool {
  public:
   void* allocate() {
@@ -92,27 +106,46 @@ class SentencePool {
     return slot;
   }
 
-  // False when storage is not a pool slot (it came from the global operator new).
-  bool release(void* storage) {
+  // Whether storage is a pool slot rather than storage of the global operator new.
+  // Needs no lock; storage must be live.
+  bool owns(const void* storage) const { return directory_.contains(blockAddress(storage)); }
+
+  // Gives pool slots back to their blocks.
+  void release(void* const* slots, std::size_t count) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = blocks_.find(blockAddress(storage));
-    if (found == blocks_.end()) return false;
-    Block& block = *found->second;
-    markUnusable(storage, kSlotBytes);
-    block.give(storage);
-    if (open_ == nullptr) open_ = &block;
-    if (block.live == 0 && ++emptyBlocks_ > kSpareSentenceBlocks) {
-      dropEmptyBlock(block);
+    for (std::size_t i = 0; i < count; ++i) give(slots[i]);
+  }
+
+  // Registers a thread's cache, whose slots usage() then counts as free; false when no
+  // memory is left for the entry.
+  bool attach(SlotCache* cache) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    try {
+      caches_.push_back(cache);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
     return true;
+  }
+
+  // Gives the slots of an ending thread's cache back and forgets the cache.
+  void detach(SlotCache* cache) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t count = cache->count.exchange(0);
+    for (std::size_t i = 0; i < count; ++i) give(cache->slots[i]);
+    caches_.erase(std::remove(caches_.begin(), caches_.end(), cache), caches_.end());
   }
 
   SentencePoolUsage usage() {
     std::lock_guard<std::mutex> lock(mutex_);
     SentencePoolUsage result;
     result.blocks = blocks_.size();
+    result.emptyBlocks = emptyBlocks_;
     result.slotsPerBlock = kSlotsPerBlock;
     for (const auto& entry : blocks_) result.liveSlots += entry.second->live;
+    for (const SlotCache* cache : caches_) {
+      result.liveSlots -= cache->count.load(std::memory_order_relaxed);
+    }
     return result;
   }
 
@@ -139,6 +172,11 @@ class SentencePool {
       platform::releaseLargeBlock(memory, kBlockBytes);
       return nullptr;
     }
+    if (!directory_.add(reinterpret_cast<std::uintptr_t>(memory))) {
+      blocks_.erase(reinterpret_cast<std::uintptr_t>(memory));
+      platform::releaseLargeBlock(memory, kBlockBytes);
+      return nullptr;
+    }
 #if defined(TESSALY_POOL_ASAN)
     __lsan_register_root_region(memory, kBlockBytes);
 #endif
@@ -146,6 +184,17 @@ class SentencePool {
     Block* created = block.get();
     blocks_[reinterpret_cast<std::uintptr_t>(memory)] = std::move(block);
     return open_ = created;
+  }
+
+  // With the mutex held: storage, a pool slot, goes back to its block.
+  void give(void* storage) {
+    Block& block = *blocks_.at(blockAddress(storage));
+    markUnusable(storage, kSlotBytes);
+    block.give(storage);
+    if (open_ == nullptr) open_ = &block;
+    if (block.live == 0 && ++emptyBlocks_ > kSpareSentenceBlocks) {
+      dropEmptyBlock(block);
+    }
   }
 
   Block* takeFromSpares(Block* block) {
@@ -162,6 +211,7 @@ class SentencePool {
     ASAN_UNPOISON_MEMORY_REGION(memory, kBlockBytes);
     __lsan_unregister_root_region(memory, kBlockBytes);
 #endif
+    directory_.remove(reinterpret_cast<std::uintptr_t>(memory));
     blocks_.erase(reinterpret_cast<std::uintptr_t>(memory));
     platform::releaseLargeBlock(memory, kBlockBytes);
   }
@@ -170,6 +220,8 @@ class SentencePool {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Block>> blocks_;
   Block* open_ = nullptr;         // where the next slot is taken from, when it has room
   std::size_t emptyBlocks_ = 0;   // blocks with no live slot
+  BlockDirectory directory_;
+  std::vector<SlotCache*> caches_;  // of the threads that have one
 };
 
 // Never destroyed: records in static storage may be released after other statics are.
@@ -178,10 +230,47 @@ SentencePool& pool() {
   return *instance;
 }
 
+// This thread's cache; null before its first release, when no memory was left for it,
+// and once the thread's end gave it back. Trivially destructible, so releases made by
+// other thread-local objects' destructors still find it (null by then).
+thread_local SlotCache* threadCache = nullptr;
+thread_local bool threadCacheGone = false;
+
+// Gives this thread's cached slots back to the pool when the thread ends.
+struct ThreadCacheOwner {
+  ~ThreadCacheOwner() {
+    if (threadCache == nullptr) return;
+    pool().detach(threadCache);
+    delete threadCache;
+    threadCache = nullptr;
+    threadCacheGone = true;
+  }
+};
+
+SlotCache* cacheOfThisThread() {
+  if (threadCache != nullptr || threadCacheGone) return threadCache;
+  thread_local ThreadCacheOwner owner;  // constructed first, so destroyed after any use
+  auto* cache = new (std::nothrow) SlotCache();
+  if (cache == nullptr) return nullptr;
+  if (!pool().attach(cache)) {
+    delete cache;
+    return nullptr;
+  }
+  return threadCache = cache;
+}
+
 }  // namespace
 
 void* allocateSentenceStorage(std::size_t bytes) {
   if (bytes == sizeof(SentenceRecord)) {
+    SlotCache* cache = threadCache;
+    const std::size_t cached = cache != nullptr ? cache->count.load(std::memory_order_relaxed) : 0;
+    if (cached > 0) {
+      void* slot = cache->slots[cached - 1];
+      cache->count.store(cached - 1, std::memory_order_relaxed);
+      markUsable(slot);
+      return slot;
+    }
     if (void* slot = pool().allocate()) return slot;
   }
   return ::operator new(bytes);
@@ -189,7 +278,20 @@ void* allocateSentenceStorage(std::size_t bytes) {
 
 void releaseSentenceStorage(void* storage) noexcept {
   if (storage == nullptr) return;
-  if (!pool().release(storage)) ::operator delete(storage);
+  SentencePool& sentences = pool();
+  if (!sentences.owns(storage)) {
+    ::operator delete(storage);
+    return;
+  }
+  SlotCache* cache = cacheOfThisThread();
+  const std::size_t cached = cache != nullptr ? cache->count.load(std::memory_order_relaxed) : 0;
+  if (cache != nullptr && cached < kCachedSentenceSlots) {
+    markUnusable(storage, kSlotBytes);
+    cache->slots[cached] = storage;
+    cache->count.store(cached + 1, std::memory_order_relaxed);
+    return;
+  }
+  sentences.release(&storage, 1);
 }
 
 SentencePoolUsage sentencePoolUsage() { return pool().usage(); }

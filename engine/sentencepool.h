@@ -12,18 +12,25 @@ namespace tessaly {
 // memory is left. Safe for concurrent use.
 void* allocateSentenceStorage(std::size_t bytes);
 
-// Releases storage of allocateSentenceStorage; nullptr does nothing. A block whose
-// slots are all free goes back to the system, except for a few kept for the next
-// document (kSpareSentenceBlocks). Safe for concurrent use.
+// Releases storage of allocateSentenceStorage, on any thread; nullptr does nothing. A
+// pool slot is first kept in the releasing thread's cache, up to kCachedSentenceSlots,
+// for that thread's next records; the rest, and a cache's slots when its thread ends, go
+// back to their blocks. A block whose slots are all free goes back to the system, except
+// for a few kept for the next document (kSpareSentenceBlocks). Safe for concurrent use.
 void releaseSentenceStorage(void* storage) noexcept;
+
+// Freed slots a thread keeps for itself (3.3 MB): enough for the sentences of a typical
+// document, so each worker of an index build reuses the slots its own core last wrote.
+inline constexpr std::size_t kCachedSentenceSlots = 256;
 
 // Empty blocks kept for reuse: index building fills and empties the pool once per
 // document, and a kept block does not have to be faulted in again.
 inline constexpr std::size_t kSpareSentenceBlocks = 8;
 
 struct SentencePoolUsage {
-  std::size_t blocks = 0;     // blocks held, empty spares included
-  std::size_t liveSlots = 0;  // records currently stored in the pool
+  std::size_t blocks = 0;     // blocks held, empty spares and those of cached slots included
+  std::size_t emptyBlocks = 0;  // blocks held with no live slot (cached slots are live)
+  std::size_t liveSlots = 0;  // records currently stored in the pool (cached slots are free)
   std::size_t slotsPerBlock = 0;
 };
 

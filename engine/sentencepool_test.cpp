@@ -66,15 +66,58 @@ TEST(SentencePool, ReusedSlotsStartZeroFilled) {
 TEST(SentencePool, EmptyBlocksGoBackBeyondTheSpares) {
   const SentencePoolUsage before = sentencePoolUsage();
   const std::size_t blocksNeeded = kSpareSentenceBlocks + 4;
-  {
+  // On a thread of its own, whose end also gives back the slots its cache kept.
+  std::thread([&] {
     auto records = makeRecords(before.slotsPerBlock * blocksNeeded);
     const SentencePoolUsage full = sentencePoolUsage();
     EXPECT_EQ(full.liveSlots, before.liveSlots + records.size());
     EXPECT_GE(full.blocks, blocksNeeded);
-  }
+    records.clear();
+    // The thread keeps some freed slots for itself; they count as free.
+    EXPECT_EQ(sentencePoolUsage().liveSlots, before.liveSlots);
+  }).join();
   const SentencePoolUsage after = sentencePoolUsage();
   EXPECT_EQ(after.liveSlots, before.liveSlots);
-  EXPECT_LE(after.blocks, std::max(before.blocks, kSpareSentenceBlocks));
+  // Blocks in use are those of before (other threads' caches may hold slots of them);
+  // of the empty ones only the spares are kept.
+  EXPECT_LE(after.blocks - after.emptyBlocks, before.blocks - before.emptyBlocks);
+  EXPECT_LE(after.emptyBlocks, kSpareSentenceBlocks);
+}
+
+TEST(SentencePool, RecordsReleasedOnAnotherThreadAreReusedIntact) {
+  const SentencePoolUsage before = sentencePoolUsage();
+  std::vector<std::unique_ptr<SentenceRecord>> records;
+  // Made on one thread, released on this one (as an index build's appending thread
+  // releases what a worker made), more than one thread's cache holds.
+  std::thread([&] {
+    records = makeRecords(kCachedSentenceSlots + 40);
+    for (std::size_t i = 0; i < records.size(); ++i) fill(*records[i], static_cast<int32_t>(i));
+  }).join();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    ASSERT_TRUE(holds(*records[i], static_cast<int32_t>(i))) << "record " << i;
+  }
+  records.clear();
+  EXPECT_EQ(sentencePoolUsage().liveSlots, before.liveSlots);
+  // The slots this thread now keeps are handed out once each.
+  auto again = makeRecords(kCachedSentenceSlots + 40);
+  for (std::size_t i = 0; i < again.size(); ++i) fill(*again[i], static_cast<int32_t>(i + 7));
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    ASSERT_TRUE(holds(*again[i], static_cast<int32_t>(i + 7))) << "record " << i;
+  }
+  EXPECT_EQ(sentencePoolUsage().liveSlots, before.liveSlots + again.size());
+}
+
+TEST(SentencePool, StorageOfOtherSizesComesFromTheHeapAndGoesBackThere) {
+  const SentencePoolUsage before = sentencePoolUsage();
+  // Under AddressSanitizer, heap storage kept as a pool slot would be reported.
+  void* other = allocateSentenceStorage(64);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(sentencePoolUsage().liveSlots, before.liveSlots);
+  releaseSentenceStorage(other);
+  releaseSentenceStorage(nullptr);
+  auto record = std::make_unique<SentenceRecord>();
+  fill(*record, 5);
+  EXPECT_TRUE(holds(*record, 5));
 }
 
 TEST(SentencePool, ADocumentChainOfManySentencesIsReleasedWhole) {
