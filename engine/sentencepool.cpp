@@ -85,14 +85,16 @@ struct Block {
   }
 };
 
-// Freed slots of one thread, taken again by that thread's next records. A freed slot is
-// still in the cache of the core that wrote it, and the threads of an index build
-// neither wait for the pool's mutex at every sentence nor trade each other's slots,
-// whose 13 kB would then move between cores. The slots stay live in their blocks.
+}  // namespace
+
+// The freed slots a SentenceSlotCache keeps for its thread. They stay live in their
+// blocks, so no block goes back to the system under them.
 struct SlotCache {
   std::array<void*, kCachedSentenceSlots> slots{};
   std::atomic<std::size_t> count{0};  // written by the owning thread only
 };
+
+namespace {
 
 class SentencePool {
  public:
@@ -230,34 +232,9 @@ SentencePool& pool() {
   return *instance;
 }
 
-// This thread's cache; null before its first release, when no memory was left for it,
-// and once the thread's end gave it back. Trivially destructible, so releases made by
-// other thread-local objects' destructors still find it (null by then).
+// The cache of this thread's SentenceSlotCache, or null. A plain pointer: it needs no
+// destruction at the thread's end, which not every platform runs reliably.
 thread_local SlotCache* threadCache = nullptr;
-thread_local bool threadCacheGone = false;
-
-// Gives this thread's cached slots back to the pool when the thread ends.
-struct ThreadCacheOwner {
-  ~ThreadCacheOwner() {
-    if (threadCache == nullptr) return;
-    pool().detach(threadCache);
-    delete threadCache;
-    threadCache = nullptr;
-    threadCacheGone = true;
-  }
-};
-
-SlotCache* cacheOfThisThread() {
-  if (threadCache != nullptr || threadCacheGone) return threadCache;
-  thread_local ThreadCacheOwner owner;  // constructed first, so destroyed after any use
-  auto* cache = new (std::nothrow) SlotCache();
-  if (cache == nullptr) return nullptr;
-  if (!pool().attach(cache)) {
-    delete cache;
-    return nullptr;
-  }
-  return threadCache = cache;
-}
 
 }  // namespace
 
@@ -283,7 +260,7 @@ void releaseSentenceStorage(void* storage) noexcept {
     ::operator delete(storage);
     return;
   }
-  SlotCache* cache = cacheOfThisThread();
+  SlotCache* cache = threadCache;
   const std::size_t cached = cache != nullptr ? cache->count.load(std::memory_order_relaxed) : 0;
   if (cache != nullptr && cached < kCachedSentenceSlots) {
     markUnusable(storage, kSlotBytes);
@@ -292,6 +269,25 @@ void releaseSentenceStorage(void* storage) noexcept {
     return;
   }
   sentences.release(&storage, 1);
+}
+
+SentenceSlotCache::SentenceSlotCache() {
+  if (threadCache != nullptr) return;  // an outer cache of this thread serves
+  auto* cache = new (std::nothrow) SlotCache();
+  if (cache == nullptr) return;
+  if (!pool().attach(cache)) {
+    delete cache;
+    return;
+  }
+  threadCache = cache;
+  cache_ = cache;
+}
+
+SentenceSlotCache::~SentenceSlotCache() {
+  if (cache_ == nullptr) return;
+  threadCache = nullptr;
+  pool().detach(cache_);
+  delete cache_;
 }
 
 SentencePoolUsage sentencePoolUsage() { return pool().usage(); }

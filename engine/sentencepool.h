@@ -12,16 +12,36 @@ namespace tessaly {
 // memory is left. Safe for concurrent use.
 void* allocateSentenceStorage(std::size_t bytes);
 
-// Releases storage of allocateSentenceStorage, on any thread; nullptr does nothing. A
-// pool slot is first kept in the releasing thread's cache, up to kCachedSentenceSlots,
-// for that thread's next records; the rest, and a cache's slots when its thread ends, go
-// back to their blocks. A block whose slots are all free goes back to the system, except
-// for a few kept for the next document (kSpareSentenceBlocks). Safe for concurrent use.
+// Releases storage of allocateSentenceStorage, on any thread; nullptr does nothing. On a
+// thread with a SentenceSlotCache a pool slot is kept in that cache, up to
+// kCachedSentenceSlots, for the thread's next records; otherwise it goes back to its
+// block. A block whose slots are all free goes back to the system, except for a few
+// kept for the next document (kSpareSentenceBlocks). Safe for concurrent use.
 void releaseSentenceStorage(void* storage) noexcept;
 
-// Freed slots a thread keeps for itself (3.3 MB): enough for the sentences of a typical
-// document, so each worker of an index build reuses the slots its own core last wrote.
+// Freed slots a thread's cache keeps (3.3 MB): enough for the sentences of a typical
+// document.
 inline constexpr std::size_t kCachedSentenceSlots = 256;
+
+struct SlotCache;
+
+// While it lives, the slots its thread frees are kept for that thread's own next
+// records, taken and given back without the pool's lock. For threads that make records
+// by the thousand beside other such threads (the workers of an index build): each then
+// reuses the slots its own core last wrote, instead of waiting for the lock at every
+// sentence and taking slots whose 13 kB sit in another core's cache. Its destruction
+// gives the kept slots back. Create and destroy it on the same thread; a second one on
+// a thread that has one does nothing.
+class SentenceSlotCache {
+ public:
+  SentenceSlotCache();
+  ~SentenceSlotCache();
+  SentenceSlotCache(const SentenceSlotCache&) = delete;
+  SentenceSlotCache& operator=(const SentenceSlotCache&) = delete;
+
+ private:
+  SlotCache* cache_ = nullptr;  // null when another cache serves, or no memory was left
+};
 
 // Empty blocks kept for reuse: index building fills and empties the pool once per
 // document, and a kept block does not have to be faulted in again.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,7 @@ TEST(SentencePool, RecordsSpanningSeveralBlocksAreSeparateAndAligned) {
 }
 
 TEST(SentencePool, ReusedSlotsStartZeroFilled) {
+  SentenceSlotCache cache;  // the slots come back through it
   auto first = makeRecords(50);
   for (auto& record : first) fill(*record, 77);
   first.clear();
@@ -66,16 +68,16 @@ TEST(SentencePool, ReusedSlotsStartZeroFilled) {
 TEST(SentencePool, EmptyBlocksGoBackBeyondTheSpares) {
   const SentencePoolUsage before = sentencePoolUsage();
   const std::size_t blocksNeeded = kSpareSentenceBlocks + 4;
-  // On a thread of its own, whose end also gives back the slots its cache kept.
-  std::thread([&] {
+  {
+    SentenceSlotCache cache;
     auto records = makeRecords(before.slotsPerBlock * blocksNeeded);
     const SentencePoolUsage full = sentencePoolUsage();
     EXPECT_EQ(full.liveSlots, before.liveSlots + records.size());
     EXPECT_GE(full.blocks, blocksNeeded);
     records.clear();
-    // The thread keeps some freed slots for itself; they count as free.
+    // The cache keeps some freed slots for this thread; they count as free.
     EXPECT_EQ(sentencePoolUsage().liveSlots, before.liveSlots);
-  }).join();
+  }  // the cache's end gives them back
   const SentencePoolUsage after = sentencePoolUsage();
   EXPECT_EQ(after.liveSlots, before.liveSlots);
   // Blocks in use are those of before (other threads' caches may hold slots of them);
@@ -86,6 +88,7 @@ TEST(SentencePool, EmptyBlocksGoBackBeyondTheSpares) {
 
 TEST(SentencePool, RecordsReleasedOnAnotherThreadAreReusedIntact) {
   const SentencePoolUsage before = sentencePoolUsage();
+  SentenceSlotCache cache;
   std::vector<std::unique_ptr<SentenceRecord>> records;
   // Made on one thread, released on this one (as an index build's appending thread
   // releases what a worker made), more than one thread's cache holds.
@@ -146,6 +149,9 @@ TEST(SentencePool, ConcurrentThreadsKeepTheirRecordsIntact) {
   std::vector<int> failures(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, &failures] {
+      // Threads with and without a cache of their own, side by side.
+      std::optional<SentenceSlotCache> cache;
+      if (t % 2 == 0) cache.emplace();
       for (int round = 0; round < 20; ++round) {
         auto records = makeRecords(40 + 13 * t);
         const int32_t value = t * 1000 + round;

@@ -18,6 +18,7 @@
 #include "engine/profile.h"
 #include "engine/records.h"
 #include "engine/scoring.h"
+#include "engine/sentencepool.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "textextract/textextract.h"
@@ -272,8 +273,9 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
     report.writeFailed = true;
     return false;
   };
-  forEachInOrder<PreparedDocument>(documents.size(), workers, 2 * std::size_t{workers}, prepare,
-                                   append);
+  // Each thread reuses the sentence slots it freed itself (see SentenceSlotCache).
+  forEachInOrder<PreparedDocument, SentenceSlotCache>(documents.size(), workers,
+                                                      2 * std::size_t{workers}, prepare, append);
   platform::FileStatus closed = streams.close();
   if (report.failure.ok() && !closed.ok()) report.failure = closed;
   if (!report.failure.ok()) report.writeFailed = true;

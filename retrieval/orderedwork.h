@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace tessaly {
@@ -29,11 +30,15 @@ inline unsigned defaultWorkerCount() {
 // itself, so `workers` threads share the cores and none waits on another's time slice.
 // With one worker everything runs on the calling thread, produce(i) right before
 // consume(i). An exception thrown by produce or consume stops the work and is rethrown
-// here after every thread has ended. Returns the number of items consumed.
-template <typename Result, typename Produce, typename Consume>
+// here after every thread has ended. Returns the number of items consumed. Every thread
+// that works on the list, the calling one included, holds a default-constructed
+// ThreadScope while it does (an index build keeps its sentence slot cache there).
+template <typename Result, typename ThreadScope = std::monostate, typename Produce,
+          typename Consume>
 std::size_t forEachInOrder(std::size_t count, unsigned workers, std::size_t window,
                            Produce produce, Consume consume) {
   if (workers <= 1 || count <= 1) {
+    [[maybe_unused]] ThreadScope scope;
     std::size_t consumed = 0;
     for (std::size_t i = 0; i < count; ++i) {
       Result result = produce(i);
@@ -91,6 +96,7 @@ std::size_t forEachInOrder(std::size_t count, unsigned workers, std::size_t wind
   };
 
   auto work = [&] {
+    [[maybe_unused]] ThreadScope scope;
     std::unique_lock<std::mutex> lock(shared.mutex);
     for (;;) {
       shared.room.wait(lock,
@@ -107,6 +113,7 @@ std::size_t forEachInOrder(std::size_t count, unsigned workers, std::size_t wind
 
   std::size_t consumed = 0;
   try {
+    [[maybe_unused]] ThreadScope scope;
     std::unique_lock<std::mutex> lock(shared.mutex);
     for (std::size_t i = 0; i < count; ++i) {
       // Until item i is there: start items ourselves while the window allows, else wait.

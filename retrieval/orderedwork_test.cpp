@@ -53,6 +53,43 @@ TEST(ForEachInOrder, ConsumesEveryItemInOrderWithinTheWindow) {
   }
 }
 
+// Counts the scopes alive on its thread and in all.
+thread_local int scopesOnThisThread = 0;
+std::atomic<int> scopesAlive{0};
+struct CountingScope {
+  CountingScope() {
+    ++scopesOnThisThread;
+    ++scopesAlive;
+  }
+  ~CountingScope() {
+    --scopesOnThisThread;
+    --scopesAlive;
+  }
+};
+
+TEST(ForEachInOrder, EveryWorkingThreadHoldsOneScopeWhileItWorks) {
+  for (unsigned workers : {1u, 2u, 4u}) {
+    SCOPED_TRACE(workers);
+    std::atomic<int> outsideAScope{0};
+    const auto inScope = [&] {
+      if (scopesOnThisThread != 1) ++outsideAScope;
+    };
+    forEachInOrder<std::size_t, CountingScope>(
+        100, workers, 4,
+        [&](std::size_t i) {
+          unevenPause(i);
+          inScope();
+          return i;
+        },
+        [&](std::size_t, std::size_t) {
+          inScope();
+          return true;
+        });
+    EXPECT_EQ(outsideAScope.load(), 0);
+    EXPECT_EQ(scopesAlive.load(), 0);  // all ended with the work
+  }
+}
+
 TEST(ForEachInOrder, AConsumerThatSaysStopEndsTheWorkAtThatItem) {
   for (unsigned workers : {1u, 2u, 4u}) {
     std::atomic<std::size_t> produced{0};
