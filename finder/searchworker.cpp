@@ -63,12 +63,17 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
         platform::FileLock::acquire(commitLockPath(job.tempFolder, indexFolder));
     platform::FileStatus finished =
         finishInterruptedCommit(platform::defaultFileWriter(), indexBase);
+    // The slot lists the check read, searched as they are: the commit lock keeps the
+    // index as it was checked.
+    SlotLists checkedLists;
+    bool listsChecked = false;
     if (!finished.ok()) {
       outcome.indexProblem = "an interrupted update of the index could not be completed: " +
                              platform::describeFileStatus(finished);
-    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase);
-               problem && !neverBuilt(indexBase)) {
-      outcome.indexProblem = *problem;
+    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase, &checkedLists)) {
+      if (!neverBuilt(indexBase)) outcome.indexProblem = *problem;
+    } else {
+      listsChecked = true;
     }
     if (!outcome.indexProblem.empty()) {
       if (job.searchIdle != nullptr) {
@@ -94,7 +99,11 @@ SearchOutcome runSearchWorker(const SearchJob& job) {
       initContexts();
       openContext(1, indexBase);
       setContextIndex(1, indexBase);
-      loadSlotLists(1, indexBase);
+      if (listsChecked) {
+        useSlotLists(1, indexBase, std::move(checkedLists));
+      } else {
+        loadSlotLists(1, indexBase);
+      }
       int written = findSimilar(1, 2, job.documentPath, resultPath,
                                 scratch ? scratch->path() : std::string(), job.minVote,
                                 &outcome.queryProblem);

@@ -86,7 +86,7 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
   return std::nullopt;
 }
 
-std::optional<std::string> checkIndexFiles(const std::string& indexBase) {
+std::optional<std::string> checkIndexFiles(const std::string& indexBase, SlotLists* checked) {
   IndexFileLengths lengths;
   std::uint64_t idxLength = 0;
   const std::string idxPath = indexBase + ".idx";
@@ -98,10 +98,13 @@ std::optional<std::string> checkIndexFiles(const std::string& indexBase) {
   if (!in.is_open()) {
     return "the index file " + idxPath + " cannot be read";
   }
-  // One read of the length just seen: the check runs before every search, and reading
-  // a large ".idx" byte by byte cost more than the walk of its slot lists.
-  std::string idx(static_cast<std::size_t>(idxLength), '\0');
-  in.read(idx.data(), static_cast<std::streamsize>(idx.size()));
+  // One read of the length just seen, into slot lists the search can take over: the
+  // check runs before every search, and reading a large ".idx" byte by byte, or twice,
+  // cost more than the walk of its slot lists.
+  const auto length = static_cast<std::size_t>(idxLength);
+  SlotLists lists((length + 1) / 2);
+  char* bytes = reinterpret_cast<char*>(lists.data());
+  in.read(bytes, static_cast<std::streamsize>(length));
   if (in.bad()) {
     return "the index file " + idxPath + " cannot be read";
   }
@@ -110,7 +113,15 @@ std::optional<std::string> checkIndexFiles(const std::string& indexBase) {
       in.peek() != std::ifstream::traits_type::eof()) {
     return "the index file " + idxPath + " changed while it was read";
   }
-  return checkSlotLists(idx, lengths, idxPath);
+  if (auto problem = checkSlotLists(std::string_view(bytes, length), lengths, idxPath)) {
+    return problem;
+  }
+  if (checked != nullptr) {
+    lists.resize(length / 2);  // a checked file has no odd byte; kept as a load keeps it
+    decodeSlotLists(lists);
+    *checked = std::move(lists);
+  }
+  return std::nullopt;
 }
 
 }  // namespace tessaly

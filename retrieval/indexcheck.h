@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "retrieval/searchwalk.h"
+
 namespace tessaly {
 
 // The lengths of the files the slot lists are checked against.
@@ -26,7 +28,10 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
 
 // Checks the index files at indexBase (+ "", ".inh", ".idx", ".vec"): each must be a
 // regular file that can be read, then checkSlotLists. Returns what is wrong, naming the
-// file, or none when the DB can be searched. Reads ".idx" whole; writes nothing.
-std::optional<std::string> checkIndexFiles(const std::string& indexBase);
+// file, or none when the DB can be searched. Reads ".idx" whole; writes nothing. When
+// the DB can be searched and `checked` is given, the slot lists just checked are moved
+// there (for useSlotLists, so a search reads ".idx" once); otherwise it is left alone.
+std::optional<std::string> checkIndexFiles(const std::string& indexBase,
+                                           SlotLists* checked = nullptr);
 
 }  // namespace tessaly

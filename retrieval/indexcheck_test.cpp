@@ -89,5 +89,32 @@ TEST(CheckIndexFiles, WantsEveryFileThereAndRegular) {
                                        std::to_string(lastEntry + 8));
 }
 
+TEST(CheckIndexFiles, HandsOverTheSlotListsItCheckedOnlyWhenTheyPass) {
+  testing::IndexScratch scratch;
+  const std::string base = scratch.file("db");
+  auto write = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  write(base, std::string(300, 'r'));
+  write(base + ".inh", std::string(36, 'i'));
+  write(base + ".idx", entryOf(0, {5, 3248}) + entryOf(0x10203, {}) + entryOf(0x20304, {1}));
+  write(base + ".vec", std::string(12, 'v'));
+  SlotLists loaded;
+  loadSlotListsFile(base + ".idx", loaded);
+  ASSERT_FALSE(loaded.empty());
+
+  // Passing: the lists are those a load reads, in host order.
+  SlotLists checked{9, 9};
+  write(base, std::string(0x20305, 'r'));
+  EXPECT_FALSE(checkIndexFiles(base, &checked).has_value());
+  EXPECT_EQ(checked, loaded);
+
+  // Failing: what the caller holds is left as it was.
+  write(base + ".vec", std::string(8, 'v'));
+  SlotLists untouched{9, 9};
+  EXPECT_TRUE(checkIndexFiles(base, &untouched).has_value());
+  EXPECT_EQ(untouched, (SlotLists{9, 9}));
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -150,6 +150,16 @@ int loadSlotLists(int context, const std::string& indexBase) {
   return 1;
 }
 
+int useSlotLists(int context, const std::string& indexBase, std::vector<uint16_t> lists) {
+  SearchState& s = state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  SearchContext* filled = filledContext(s, context);
+  if (filled == nullptr) return 0;
+  filled->indexBase = indexBase;
+  s.slotLists = std::move(lists);
+  return 1;
+}
+
 int findSimilar(int sourceContext, int targetContext, const std::string& referencePath,
                 const std::string& resultPath, const std::string& converterOutput,
                 int minVote, std::string* queryProblem) {

@@ -6,7 +6,9 @@
 // the same index meanwhile: entries not yet complete on disk are left out.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -24,6 +26,9 @@ int setContextIndex(int context, const std::string& indexBase);
 // missing or empty file leaves them empty and is no error. 1, or 0 for a bad number or
 // an empty context.
 int loadSlotLists(int context, const std::string& indexBase);
+// As loadSlotLists, with the slot lists of indexBase + ".idx" already read (in host
+// order, as checkIndexFiles hands them out), so a search reads the file once.
+int useSlotLists(int context, const std::string& indexBase, std::vector<uint16_t> lists);
 // Copies sourceContext into targetContext, ranks the index's documents against the
 // document at referencePath (none when it is empty) and writes the result file at
 // resultPath; converterOutput is the scratch file of text extraction. When the source

@@ -9,6 +9,7 @@
 
 #include "platform/process.h"
 #include "retrieval/buildindex.h"
+#include "retrieval/searchwalk.h"
 #include "retrieval/testsupport/indexsupport.h"
 #include "textextract/testsupport/stubconverter.h"
 
@@ -101,6 +102,20 @@ TEST_F(SearchTest, TheDocumentItselfScores100AndEqualScoresKeepIndexOrder) {
 TEST_F(SearchTest, MinVote100KeepsOnlyPerfectHits) {
   ASSERT_EQ(search(a_, 100), 1);
   EXPECT_EQ(hitsOf(result_), (std::vector<Hit>{{b_, 100}, {a_, 100}}));
+}
+
+TEST_F(SearchTest, SlotListsHandedOverSearchLikeLoadedOnes) {
+  ASSERT_EQ(search(a_, 0), 1);
+  const std::string loaded = readBytes(result_);
+  SlotLists lists;
+  loadSlotListsFile(base_ + ".idx", lists);
+  ASSERT_FALSE(lists.empty());
+  ASSERT_EQ(openContext(1, base_), 1);
+  ASSERT_EQ(useSlotLists(1, base_, lists), 1);
+  ASSERT_EQ(findSimilar(1, 2, a_, result_, scratch_.file("test.html"), 0), 1);
+  EXPECT_EQ(releaseContexts(1), 1);
+  EXPECT_EQ(readBytes(result_), loaded);
+  EXPECT_EQ(useSlotLists(3, base_, lists), 0);  // an empty context
 }
 
 TEST_F(SearchTest, SourceEqualToTargetSearchesInPlace) {

@@ -84,22 +84,30 @@ void loadSlotListsFile(const std::string& path, SlotLists& lists) {
   // build may be appending to it meanwhile.
   std::error_code ignored;
   const uintmax_t sizeHint = std::filesystem::file_size(path, ignored);
-  std::vector<unsigned char> bytes(ignored ? 0 : static_cast<std::size_t>(sizeHint) + 2);
-  std::size_t length = 0;
+  // Read straight into the slot lists, two bytes a slot, odd byte at the end dropped.
+  lists.resize(ignored ? 0 : static_cast<std::size_t>(sizeHint) / 2 + 1);
+  std::size_t length = 0;  // bytes read
   for (;;) {
     // Grown only when full: with a right size hint the file fits with room to spare, and
     // a large ".idx" is neither copied into a larger buffer nor padded with a megabyte.
-    if (length == bytes.size()) bytes.resize(bytes.size() + (1 << 20));
-    const std::size_t got = std::fread(bytes.data() + length, 1, bytes.size() - length, file.get());
+    if (length / 2 == lists.size()) lists.resize(lists.size() + (1 << 19));
+    auto* bytes = reinterpret_cast<unsigned char*>(lists.data());
+    const std::size_t room = lists.size() * 2 - length;
+    const std::size_t got = std::fread(bytes + length, 1, room, file.get());
     if (got == 0) break;
     length += got;
   }
   lists.resize(length / 2);
-  if (lists.empty()) return;  // memcpy must not see the null data of an empty vector
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(lists.data(), bytes.data(), lists.size() * 2);
-  } else {
-    for (std::size_t i = 0; i < lists.size(); ++i) lists[i] = decodeUint16(&bytes[2 * i]);
+  decodeSlotLists(lists);
+}
+
+void decodeSlotLists(SlotLists& lists) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (uint16_t& unit : lists) {
+      unsigned char bytes[2];
+      std::memcpy(bytes, &unit, 2);
+      unit = decodeUint16(bytes);
+    }
   }
 }
 

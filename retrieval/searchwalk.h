@@ -22,6 +22,10 @@ using SlotLists = std::vector<uint16_t>;
 // leaves the lists empty; a trailing odd byte is ignored.
 void loadSlotListsFile(const std::string& path, SlotLists& lists);
 
+// Turns units read as they stand in the file into host order (nothing to do on a
+// little-endian host).
+void decodeSlotLists(SlotLists& lists);
+
 // One indexed document that passed both filters.
 struct HitRecord {
   uint32_t recordOffset = 0;       // offset of its record file entry
