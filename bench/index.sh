@@ -53,18 +53,35 @@ echo "RATIO build / byte-pair pass: wall $(ratio "$buildWall" "$pairsWall"), cpu
 
 echo "== all cores beside one thread: the same index, faster"
 # The same corpus built on one thread and on one per core; the files must be equal.
-oneOut=$(timed "$bench" build "$work/prog/" "$work/db/one" "$work/corpus" 1)
-oneWall=$(echo "$oneOut" | field wall); oneCpu=$(echo "$oneOut" | field cpu)
+# Two more rounds, alternating, and the fastest of each: one run's figure on a shared
+# machine can be off by a tenth either way.
+oneWall=; oneCpu=; allWall=$buildWall; allCpu=$buildCpu
+for round in 1 2 3; do
+  rm -rf "$work/db/one"*
+  oneOut=$(timed "$bench" build "$work/prog/" "$work/db/one" "$work/corpus" 1)
+  wall=$(echo "$oneOut" | field wall)
+  if [ -z "$oneWall" ] || awk -v a="$wall" -v b="$oneWall" 'BEGIN { exit !(a < b) }'; then
+    oneWall=$wall; oneCpu=$(echo "$oneOut" | field cpu)
+  fi
+  [ "$round" = 3 ] && break
+  rm -rf "$work/db/all"*
+  allOut=$(timed "$bench" build "$work/prog/" "$work/db/all" "$work/corpus")
+  wall=$(echo "$allOut" | field wall)
+  if awk -v a="$wall" -v b="$allWall" 'BEGIN { exit !(a < b) }'; then
+    allWall=$wall; allCpu=$(echo "$allOut" | field cpu)
+  fi
+done
+rm -rf "$work/db/all"*
 cores=$(nproc)
-echo "buildIndex --jobs 1:      wall ${oneWall} s, cpu ${oneCpu} s"
-echo "buildIndex on ${cores} cores:   wall ${buildWall} s, cpu ${buildCpu} s"
+echo "buildIndex --jobs 1:      wall ${oneWall} s, cpu ${oneCpu} s (fastest of 3)"
+echo "buildIndex on ${cores} cores:   wall ${allWall} s, cpu ${allCpu} s (fastest of 3)"
 same=yes
 for extension in "" .inh .idx .wdx .vec; do
   cmp -s "$work/db/one$extension" "$work/db/full$extension" || { same=no; echo "DIFFERENT: index file '$extension'"; }
 done
 echo "index files identical to the one-thread build: $same"
-echo "RATIO one thread / all ${cores} cores, wall (target >= 1.7 on 2 cores): $(ratio "$oneWall" "$buildWall")"
-rm -f "$work/db/one"*
+echo "RATIO one thread / all ${cores} cores, wall (target >= 1.7 on 2 cores): $(ratio "$oneWall" "$allWall")"
+rm -rf "$work/db/one"*
 [ "$same" = yes ] || exit 1
 
 echo "== atomic rebuild: staging files synced and moved into place, beside an in-place build"
@@ -73,14 +90,14 @@ echo "== atomic rebuild: staging files synced and moved into place, beside an in
 # a shared machine's noise falls on both.
 inPlace=0; atomic=0; commit=0
 for round in 1 2 3; do
-  rm -f "$work/db/inplace"*
+  rm -rf "$work/db/inplace"*
   out=$("$bench" build "$work/prog/" "$work/db/inplace" "$work/corpus")
   inPlace=$(awk -v a="$inPlace" -v b="$(echo "$out" | field seconds)" 'BEGIN { print a + b }')
   out=$("$bench" atomic "$work/prog/" "$work/db/inplace" "$work/corpus")
   atomic=$(awk -v a="$atomic" -v b="$(echo "$out" | field seconds)" 'BEGIN { print a + b }')
   commit=$(awk -v a="$commit" -v b="$(echo "$out" | field commit)" 'BEGIN { print a + b }')
 done
-rm -f "$work/db/inplace"*
+rm -rf "$work/db/inplace"*
 echo "in-place build: ${inPlace} s, atomic build: ${atomic} s (sync and move: ${commit} s), 3 rounds"
 echo "RATIO atomic build / in-place build (target <= 1.05): $(ratio "$atomic" "$inPlace")"
 echo "RATIO sync and move / in-place build (target <= 0.05): $(ratio "$commit" "$inPlace")"
@@ -128,7 +145,7 @@ for extension in "" .inh .idx .wdx .vec; do
 done
 echo "index files identical to the full build: $same"
 echo "RATIO incremental / full (target <= 0.10): $(ratio "$incrSeconds" "$freshSeconds")"
-rm -f "$work/db/incr"* "$work/db/fresh"*
+rm -rf "$work/db/incr"* "$work/db/fresh"*
 [ "$same" = yes ] || exit 1
 
 # The search section runs once per size of SEARCH_DOCS (a comma-separated list): the
@@ -189,7 +206,7 @@ for size in ${searchDocs//,/ }; do
   echo "read .idx + .vec once: $(echo "$readOut" | field seconds) s ($(echo "$readOut" | field bytes) bytes)"
   echo "one search:            $(echo "$searchOut" | field seconds) s ($(echo "$searchOut" | field hits) hits written)"
   echo "RATIO search / read at $size documents (target <= 2): $(ratio "$(echo "$searchOut" | field seconds)" "$(echo "$readOut" | field seconds)")"
-  rm -f "$work/db/search"*
+  rm -rf "$work/db/search"*
   [ "${SKIP_OMEGA:-0}" != 1 ] || continue
 
   # References spread over the corpus, named by their path below it.
