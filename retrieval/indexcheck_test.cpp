@@ -56,16 +56,23 @@ TEST(CheckSlotLists, NamesWhatDisagrees) {
   }
 }
 
+// The four files a check reads, with the given contents.
+void writeIndex(const std::string& base, const std::string& record, const std::string& inh,
+                const std::string& idx, const std::string& vec) {
+  std::ofstream(base, std::ios::binary) << record;
+  std::ofstream(base + ".inh", std::ios::binary) << inh;
+  std::ofstream(base + ".idx", std::ios::binary) << idx;
+  std::ofstream(base + ".vec", std::ios::binary) << vec;
+}
+
+void write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 TEST(CheckIndexFiles, WantsEveryFileThereAndRegular) {
   testing::IndexScratch scratch;
   const std::string base = scratch.file("db");
-  auto write = [](const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  };
-  write(base, std::string(30, 'r'));
-  write(base + ".inh", std::string(12, 'i'));
-  write(base + ".idx", entryOf(0, {5}));
-  write(base + ".vec", le32(77));
+  writeIndex(base, std::string(30, 'r'), std::string(12, 'i'), entryOf(0, {5}), le32(77));
   EXPECT_FALSE(checkIndexFiles(base).has_value());
 
   std::filesystem::remove(base + ".vec");
@@ -81,10 +88,8 @@ TEST(CheckIndexFiles, WantsEveryFileThereAndRegular) {
   for (int32_t entry = 0; entry < 5000; ++entry) idx += entryOf(entry, {1, 2, 3});
   const std::size_t lastEntry = idx.size();
   idx += entryOf(5000, {3249});
-  write(base, std::string(6000, 'r'));
-  write(base + ".inh", std::string(12 * 5001, 'i'));
-  write(base + ".idx", idx);
-  write(base + ".vec", std::string(4 * 15001, 'v'));
+  writeIndex(base, std::string(6000, 'r'), std::string(12 * 5001, 'i'), idx,
+             std::string(4 * 15001, 'v'));
   EXPECT_EQ(checkIndexFiles(base), "the index file " + base + ".idx holds a slot number beyond 3248 at byte " +
                                        std::to_string(lastEntry + 8));
 }
@@ -92,13 +97,9 @@ TEST(CheckIndexFiles, WantsEveryFileThereAndRegular) {
 TEST(CheckIndexFiles, HandsOverTheSlotListsItCheckedOnlyWhenTheyPass) {
   testing::IndexScratch scratch;
   const std::string base = scratch.file("db");
-  auto write = [](const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  };
-  write(base, std::string(300, 'r'));
-  write(base + ".inh", std::string(36, 'i'));
-  write(base + ".idx", entryOf(0, {5, 3248}) + entryOf(0x10203, {}) + entryOf(0x20304, {1}));
-  write(base + ".vec", std::string(12, 'v'));
+  writeIndex(base, std::string(300, 'r'), std::string(36, 'i'),
+             entryOf(0, {5, 3248}) + entryOf(0x10203, {}) + entryOf(0x20304, {1}),
+             std::string(12, 'v'));
   SlotLists loaded;
   loadSlotListsFile(base + ".idx", loaded);
   ASSERT_FALSE(loaded.empty());
