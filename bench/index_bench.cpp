@@ -144,24 +144,36 @@ tessaly::DocumentList folderList(const fs::path& folder, const fs::path& scratch
   return list;
 }
 
+// Hands the document list of each corpus folder, in order, to buildFolder (which
+// returns false to stop); the converter output paths lie in base + ".scratch". False
+// when a folder's build failed.
+template <typename BuildFolder>
+bool forEachFolderList(const fs::path& corpusDir, const std::string& base, long long* bytes,
+                       BuildFolder buildFolder) {
+  const fs::path scratch = base + ".scratch";
+  fs::create_directories(scratch);
+  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
+    if (!buildFolder(folderList(folder, scratch, bytes))) return false;
+  }
+  return true;
+}
+
 int build(const std::string& programFolder, const std::string& base, const fs::path& corpusDir,
           unsigned jobs) {
   const auto start = Clock::now();
   long documents = 0;
   long records = 0;
   long long bytes = 0;
-  const fs::path scratch = base + ".scratch";
-  fs::create_directories(scratch);
-  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
-    const tessaly::DocumentList list = folderList(folder, scratch, &bytes);
+  const bool built = forEachFolderList(corpusDir, base, &bytes, [&](const auto& list) {
     tessaly::BuildIndexReport report;
     tessaly::buildIndex(programFolder, base, list, report, nullptr, jobs);
-    if (!report.filesOpened || report.writeFailed) {
-      std::cerr << "cannot write the index at " << base << "\n";
-      return 1;
-    }
     documents += static_cast<long>(list.size());
     records += report.recordsWritten;
+    return report.filesOpened && !report.writeFailed;
+  });
+  if (!built) {
+    std::cerr << "cannot write the index at " << base << "\n";
+    return 1;
   }
   std::cout << "seconds=" << secondsSince(start) << " documents=" << documents
             << " records=" << records << " bytes=" << bytes << " peak_kb=" << peakResidentKb()
@@ -178,17 +190,15 @@ int atomicBuild(const std::string& programFolder, const std::string& base,
     return 1;
   }
   long records = 0;
-  const fs::path scratch = base + ".scratch";
-  fs::create_directories(scratch);
-  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
-    const tessaly::DocumentList list = folderList(folder, scratch, nullptr);
+  const bool built = forEachFolderList(corpusDir, base, nullptr, [&](const auto& list) {
     tessaly::BuildIndexReport report;
     tessaly::buildIndex(programFolder, tessaly::stagingBase(base), list, report);
-    if (!report.failure.ok()) {
-      std::cerr << "cannot write the index at " << base << "\n";
-      return 1;
-    }
     records += report.recordsWritten;
+    return report.failure.ok();
+  });
+  if (!built) {
+    std::cerr << "cannot write the index at " << base << "\n";
+    return 1;
   }
   const auto commitStart = Clock::now();
   if (!tessaly::commitStagedIndex(writer, base).ok()) {
@@ -210,22 +220,18 @@ int rebuild(const std::string& programFolder, const std::string& base, const fs:
   }
   long records = 0;
   long reused = 0;
-  const std::string scratch = base + ".convert.html";
   tessaly::IndexReuse reuse(writer, base, tessaly::stagingBase(base), programFolder, !full);
-  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
-    tessaly::DocumentList list;
-    for (const fs::path& file : sortedEntries(folder, false)) {
-      list.push_back({"", "", file.string(), scratch});
-    }
+  const bool built = forEachFolderList(corpusDir, base, nullptr, [&](const auto& list) {
     tessaly::BuildIndexReport report;
     tessaly::buildIndex(programFolder, tessaly::stagingBase(base), list, report, nullptr, 0,
                         &reuse);
-    if (!report.failure.ok()) {
-      std::cerr << "cannot write the index at " << base << "\n";
-      return 1;
-    }
     records += report.recordsWritten;
     reused += report.recordsReused;
+    return report.failure.ok();
+  });
+  if (!built) {
+    std::cerr << "cannot write the index at " << base << "\n";
+    return 1;
   }
   if (!reuse.writeStamp().ok() || !tessaly::commitStagedIndex(writer, base).ok()) {
     std::cerr << "cannot stamp or move the index into place at " << base << "\n";
