@@ -112,10 +112,10 @@ class SentencePool {
   // Needs no lock; storage must be live.
   bool owns(const void* storage) const { return directory_.contains(blockAddress(storage)); }
 
-  // Gives pool slots back to their blocks.
-  void release(void* const* slots, std::size_t count) {
+  // Gives a pool slot back to its block.
+  void release(void* storage) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (std::size_t i = 0; i < count; ++i) give(slots[i]);
+    give(storage);
   }
 
   // Registers a thread's cache, whose slots usage() then counts as free; false when no
@@ -268,7 +268,7 @@ void releaseSentenceStorage(void* storage) noexcept {
     cache->count.store(cached + 1, std::memory_order_relaxed);
     return;
   }
-  sentences.release(&storage, 1);
+  sentences.release(storage);
 }
 
 SentenceSlotCache::SentenceSlotCache() {
