@@ -864,7 +864,7 @@ TEST_F(CommandsTest, FindRefusesADamagedDbAndSaysWhatIsWrong) {
       {".idx", 0, "lists no document"},
       {".idx", 5, "cut short"},
       {".vec", 7, "the weights file (.vec) holds 7 bytes"},
-      {".inh", 12, "the offsets file (.inh) holds 1 entries"},
+      {".inh", 12, "the offsets file (.inh) holds 1 entry, but"},
       {"", 40, "points past the end of the record file"},
   };
   for (const Case& c : cases) {
