@@ -170,7 +170,8 @@ int runFind(const std::vector<std::string>& arguments) {
     std::fprintf(stderr,
                  "tessaly find: the folder %s of the DB %s is gone; 'tessaly remove %s' takes "
                  "the DB out of the catalogue\n",
-                 db.link.c_str(), db.name.c_str(), nameIsUnique ? db.name.c_str() : db.link.c_str());
+                 db.link.c_str(), db.name.c_str(),
+                 nameIsUnique ? db.name.c_str() : db.link.c_str());
     return 1;
   }
   if (!platform::pathExists(searchIndexBase(job))) {
@@ -197,13 +198,15 @@ int runFind(const std::vector<std::string>& arguments) {
     return 1;
   }
   if (outcome.hits.empty()) {
-    std::fprintf(stderr, "tessaly find: no hits: no document of the DB %s has a vote of %d or more\n",
+    std::fprintf(stderr,
+                 "tessaly find: no hits: no document of the DB %s has a vote of %d or more\n",
                  db.name.c_str(), minVote);
   }
   if (json) {
     JsonArray hits;
     for (const RankEntry& hit : outcome.hits) {
       JsonObject entry;
+      // A vote is a whole number from 0 to 100, as a threshold is.
       if (std::optional<int> vote = parseThreshold(hit.vote)) {
         entry.addNumber("vote", *vote);
       } else {

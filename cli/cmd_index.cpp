@@ -255,11 +255,10 @@ int runIndex(const std::vector<std::string>& arguments) {
     std::printf("read every document: %s\n", outcome.fullBuildReason.c_str());
   }
   if (!outcome.skipped.empty()) {
-    std::printf("skipped %s: %s%s\n",
-                counted(static_cast<long long>(outcome.skipped.size()), "document", "documents").c_str(),
+    const auto skipped = static_cast<long long>(outcome.skipped.size());
+    std::printf("skipped %s: %s%s\n", counted(skipped, "document", "documents").c_str(),
                 countSkips(outcome.skipped).c_str(),
-                verbose ? "" : outcome.skipped.size() == 1 ? " (--verbose names it)"
-                                                            : " (--verbose lists them)");
+                verbose ? "" : skipped == 1 ? " (--verbose names it)" : " (--verbose lists them)");
   }
   return outcome.foldersSkipped > 0 ? 1 : 0;
 }

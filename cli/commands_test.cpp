@@ -567,7 +567,8 @@ TEST_F(CommandsTest, FindAndListKeepNamesWithTabsLineBreaksAndOtherBytesApart) {
   EXPECT_EQ(list.out.rfind(dbName + "\t" + root_.path().string() + "/odd\\tdocs\t", 0), 0u)
       << list.out;
   ProgramRun listJson = tessaly({"list", "--json", rootOption()});
-  EXPECT_NE(listJson.out.find("{\"name\":\"" + dbName + "\",\"folder\":\"" + jsonFolder.substr(0, jsonFolder.size() - 1) + "\","),
+  const std::string jsonLink = root_.path().string() + "/odd\\tdocs";
+  EXPECT_NE(listJson.out.find("{\"name\":\"" + dbName + "\",\"folder\":\"" + jsonLink + "\","),
             std::string::npos)
       << listJson.out;
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "textextract/charsetdetect.h"
 #include "textextract/latin1.h"
 
@@ -61,7 +64,8 @@ std::optional<std::string> parseLiteral(const std::string& literal) {
     if (std::size_t at = simple.find(escape); at != std::string::npos) {
       out += meaning[at];
     } else if (escape == 'u' && i + 5 < literal.size()) {
-      const unsigned code = static_cast<unsigned>(std::stoul(literal.substr(i + 1, 4), nullptr, 16));
+      const auto code =
+          static_cast<unsigned>(std::stoul(literal.substr(i + 1, 4), nullptr, 16));
       if (code >= 0xD800 && code <= 0xDFFF) return std::nullopt;  // never needed here
       if (code < 0x80) {
         out += static_cast<char>(code);

@@ -77,18 +77,16 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
     p += 8 + slotBytes;
   }
   if (entries == 0 && lengths.record > 0) {
-    return "the record file holds " + counted(lengths.record, "byte", "bytes") + ", but " + idxName +
-           " lists no document";
+    return "the record file holds " + counted(lengths.record, "byte", "bytes") + ", but " +
+           idxName + " lists no document";
   }
   if (lengths.vec != 4 * slots) {
     return "the weights file (.vec) holds " + counted(lengths.vec, "byte", "bytes") +
-           ", but the slot lists of " +
-           idxName + " need " + number(4 * slots);
+           ", but the slot lists of " + idxName + " need " + number(4 * slots);
   }
   if (lengths.inh != 12 * entries) {
     return "the offsets file (.inh) holds " + counted(lengths.inh / 12, "entry", "entries") +
-           ", but " + idxName +
-           " holds " + number(entries);
+           ", but " + idxName + " holds " + number(entries);
   }
   return std::nullopt;
 }
