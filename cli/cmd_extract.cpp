@@ -1,5 +1,5 @@
 // `tessaly extract`: prints the sentences (or the title) that text extraction yields for
-// one document, one per line, bytes unchanged.
+// one document, one per line in the locale's encoding, or as JSON.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/json.h"
 #include "cli/output.h"
 #include "cli/terminaltext.h"
 #include "engine/records.h"
@@ -23,21 +24,28 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly extract [--finder] [--title] FILE\n"
+    "usage: tessaly extract [--finder] [--title] [--json] [--] FILE\n"
     "\n"
-    "Prints the sentences that text extraction finds in FILE, one per line, with the\n"
-    "bytes as they are (ISO-8859-1). The extension chooses the reader: .htm .html .xml\n"
+    "Prints the sentences that text extraction finds in FILE, one per line, in the\n"
+    "encoding of the locale: UTF-8 under a UTF-8 locale, the ISO-8859-1 bytes\n"
+    "unchanged under LC_ALL=C. The extension chooses the reader: .htm .html .xml\n"
     "(HTML), .txt (plain text), .pdf and .doc (through the converter programs tescvpdf\n"
     "and tescvwrd beside this program).\n"
     "\n"
     "  --finder  use the finder's table: also .c .cpp .h .hpp as plain text and .xls\n"
     "            .ppt through tescvbin\n"
     "  --title   print the document's HTML title instead of its sentences\n"
-    "  --help    show this text\n";
+    "  --json    print one JSON object instead, in UTF-8 whatever the locale: file and\n"
+    "            sentences (with --title: file and title, null when there is none); a\n"
+    "            path that is not valid UTF-8 comes out with each of its bytes read as\n"
+    "            ISO-8859-1\n"
+    "  --help    show this text\n"
+    "  --        the word after it is FILE, also one that begins with '-'\n";
 
 struct ExtractOptions {
   bool finder = false;
   bool title = false;
+  bool json = false;
   std::string file;
 };
 
@@ -88,6 +96,8 @@ int runExtract(const std::vector<std::string>& arguments) {
       options.finder = true;
     } else if (!optionsEnded && argument == "--title") {
       options.title = true;
+    } else if (!optionsEnded && argument == "--json") {
+      options.json = true;
     } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
@@ -142,7 +152,21 @@ int runExtract(const std::vector<std::string>& arguments) {
   if (result == 0) {
     return fail(options.file, extractionFailure(doc, result, converter, table));
   }
-  if (options.title) {
+  if (options.json) {
+    JsonObject object;
+    object.addString("file", options.file);
+    if (options.title) {
+      object.addJson("title", doc.title ? jsonLatin1String(*doc.title) : "null");
+    } else {
+      JsonArray sentences;
+      for (const SentenceRecord* s = doc.firstSentence.get(); s; s = s->next.get()) {
+        sentences.add(jsonLatin1String(s->text));
+      }
+      object.addJson("sentences", sentences.text());
+      object.addBool("readInPart", doc.readInPart);
+    }
+    writeOutput(object.text() + "\n");
+  } else if (options.title) {
     if (doc.title) {
       writeOutput(textForOutput(*doc.title));
       writeOutput("\n");

@@ -1,37 +1,50 @@
 // `tessaly find DOCUMENT`: the documents of a DB most similar to a document, best
-// first, as the finder shows them: vote, path and summary sentence.
+// first, as the finder shows them: vote, path and summary sentence, as tab-separated
+// lines or as JSON.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "cli/command.h"
+#include "cli/counted.h"
 #include "cli/finder_options.h"
+#include "cli/json.h"
 #include "cli/output.h"
+#include "cli/tabfields.h"
 #include "cli/terminaltext.h"
 #include "finder/catalogue.h"
 #include "finder/searchworker.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/terminal.h"
 
 namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly find DOCUMENT [--db NAME|FOLDER] [--threshold N] [-t ROOT]\n"
+    "usage: tessaly find [--db NAME|FOLDER] [--threshold N] [--json] [-t ROOT]\n"
+    "                    [--] DOCUMENT\n"
     "\n"
     "Ranks the documents of a DB by their similarity to DOCUMENT and prints one hit per\n"
-    "line, best first: vote (0..100), path and summary sentence (in UTF-8), separated\n"
-    "by tabs. The result file is left in ROOT/tmp/RankOutput.xml (when you cannot write\n"
-    "ROOT: in $XDG_RUNTIME_DIR/tessaly, else $XDG_CACHE_HOME/tessaly/tmp).\n"
+    "line, best first: vote (0..100), path and summary sentence, separated by tabs. The\n"
+    "path is printed as the file system holds it, the summary in the encoding of the\n"
+    "locale. In every field a backslash is written as \\\\, a tab as \\t, a line feed as\n"
+    "\\n, a carriage return as \\r and any other control character as \\xHH. The DB\n"
+    "searched is named on stderr, and so is a search without hits. The result file is\n"
+    "left in ROOT/tmp/RankOutput.xml (when you cannot write ROOT: in\n"
+    "$XDG_RUNTIME_DIR/tessaly, else $XDG_CACHE_HOME/tessaly/tmp).\n"
     "\n"
     "  --db NAME      the DB to search, by name or folder (default: the DB whose folder\n"
     "                 holds DOCUMENT, the deepest such, else the first DB of the\n"
-    "                 catalogue); on a terminal the DB searched is named on stderr\n"
+    "                 catalogue)\n"
     "  --threshold N  leave out hits with a vote below N, 0..100 (default 60)\n"
+    "  --json         print one JSON object instead: document, db (name, folder and how\n"
+    "                 it was chosen: \"--db\", \"folder\" or \"first\"), threshold and hits\n"
+    "                 (vote, path, summary), in UTF-8; a path that is not valid UTF-8\n"
+    "                 comes out with each of its bytes read as ISO-8859-1\n"
     "  -t ROOT        install root (default: TESSALY_ROOT, else the parent of the\n"
-    "                 program's DeskLore folder)\n";
+    "                 program's DeskLore folder)\n"
+    "  --             every word after it is DOCUMENT, also one that begins with '-'\n";
 
 std::optional<int> parseThreshold(const std::string& text) {
   if (text.empty() || text.size() > 3) {
@@ -48,7 +61,8 @@ std::optional<int> parseThreshold(const std::string& text) {
 }
 
 int runFind(const std::vector<std::string>& arguments) {
-  FinderOptions options = parseFinderOptions(arguments, {"-t", "--db", "--threshold"});
+  FinderOptions options = parseFinderOptions(arguments, {"-t", "--db", "--threshold"}, {"--json"});
+  const bool json = options.flags.count("--json") != 0;
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -99,6 +113,13 @@ int runFind(const std::vector<std::string>& arguments) {
     return 1;
   }
   std::size_t selected = state.currentDbIndex;
+  // How the DB was chosen, as --json names it: "--db", "folder" (it holds the document)
+  // or "first" (no DB's folder holds it: the first of the catalogue).
+  std::string chosenBy = "folder";
+  if (!findEntryByLink(state.catalogue, document) &&
+      !findEntryHoldingDocument(state.catalogue, document)) {
+    chosenBy = "first";  // no DB's folder holds the document
+  }
   if (auto wanted = options.values.find("--db"); wanted != options.values.end()) {
     std::vector<std::size_t> matches = findEntriesByNameOrFolder(state.catalogue, wanted->second);
     if (matches.empty()) {
@@ -111,8 +132,9 @@ int runFind(const std::vector<std::string>& arguments) {
       return 1;
     }
     if (matches.size() > 1) {
-      std::fprintf(stderr, "tessaly find: %zu DBs match %s; name the folder instead:\n",
-                   matches.size(), wanted->second.c_str());
+      std::fprintf(stderr, "tessaly find: %s match %s; name the folder instead:\n",
+                   counted(static_cast<long long>(matches.size()), "DB", "DBs").c_str(),
+                   wanted->second.c_str());
       for (std::size_t position : matches) {
         std::fprintf(stderr, "  %s\t%s\n", state.catalogue[position].name.c_str(),
                      state.catalogue[position].link.c_str());
@@ -120,6 +142,7 @@ int runFind(const std::vector<std::string>& arguments) {
       return 1;
     }
     selected = matches[0];
+    chosenBy = "--db";
   }
   const DbRecord& db = state.catalogue[selected];
 
@@ -131,15 +154,30 @@ int runFind(const std::vector<std::string>& arguments) {
   job.indexCacheFolder = paths->indexCacheFolder;
   job.programFolder = platform::joinPath(paths->programFolder, "");
   job.minVote = minVote;
+  if (chosenBy == "first") {
+    // Without this a search in an unrelated DB would pass for one that found nothing.
+    std::fprintf(stderr,
+                 "tessaly find: no DB's folder holds %s; searching the first DB of the "
+                 "catalogue, %s of %s (--db chooses another)\n",
+                 document.c_str(), db.name.c_str(), db.link.c_str());
+  } else {
+    std::fprintf(stderr, "tessaly find: searching the DB %s of %s\n", db.name.c_str(),
+                 db.link.c_str());
+  }
+  if (!platform::isDirectory(db.link)) {
+    // Its index went with the folder (or lies orphaned in the cache): nothing to build.
+    const bool nameIsUnique = findEntriesByNameOrFolder(state.catalogue, db.name).size() == 1;
+    std::fprintf(stderr,
+                 "tessaly find: the folder %s of the DB %s is gone; 'tessaly remove %s' takes "
+                 "the DB out of the catalogue\n",
+                 db.link.c_str(), db.name.c_str(),
+                 nameIsUnique ? db.name.c_str() : db.link.c_str());
+    return 1;
+  }
   if (!platform::pathExists(searchIndexBase(job))) {
     std::fprintf(stderr, "tessaly find: the DB %s has no index at %s; build it with 'tessaly index %s'\n",
                  db.name.c_str(), searchIndexBase(job).c_str(), db.link.c_str());
     return 1;
-  }
-  if (platform::isTerminal(stderr)) {
-    // Without --db the DB is chosen from the document's folder; say which one it was.
-    std::fprintf(stderr, "tessaly find: searching the DB %s of %s\n", db.name.c_str(),
-                 db.link.c_str());
   }
   SearchOutcome outcome = runSearchWorker(job);
   if (!outcome.indexProblem.empty()) {
@@ -159,10 +197,38 @@ int runFind(const std::vector<std::string>& arguments) {
                  resultFilePath(paths->tempFolder).c_str());
     return 1;
   }
+  if (outcome.hits.empty()) {
+    std::fprintf(stderr,
+                 "tessaly find: no hits: no document of the DB %s has a vote of %d or more\n",
+                 db.name.c_str(), minVote);
+  }
+  if (json) {
+    JsonArray hits;
+    for (const RankEntry& hit : outcome.hits) {
+      JsonObject entry;
+      // A vote is a whole number from 0 to 100, as a threshold is.
+      if (std::optional<int> vote = parseThreshold(hit.vote)) {
+        entry.addNumber("vote", *vote);
+      } else {
+        entry.addJson("vote", "null");  // the engine wrote no number
+      }
+      hits.add(entry.addString("path", hit.link).addLatin1("summary", hit.content).text());
+    }
+    JsonObject chosen;
+    chosen.addString("name", db.name).addString("folder", db.link).addString("chosen", chosenBy);
+    writeOutput(JsonObject()
+                    .addString("document", document)
+                    .addJson("db", chosen.text())
+                    .addNumber("threshold", minVote)
+                    .addJson("hits", hits.text())
+                    .text() +
+                "\n");
+    return 0;
+  }
   // Summaries are ISO-8859-1 text; paths are printed as the file system holds them.
   for (const RankEntry& hit : outcome.hits) {
-    if (!printOutput("%s\t%s\t%s\n", hit.vote.c_str(), hit.link.c_str(),
-                     textForOutput(hit.content).c_str())) {
+    if (!writeOutput(tabField(hit.vote) + "\t" + tabField(hit.link) + "\t" +
+                     tabField(textForOutput(hit.content)) + "\n")) {
       break;  // the failure is reported when the command ends
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/counted.h"
 #include "cli/finder_options.h"
 #include "cli/interruption.h"
 #include "finder/dbname.h"
@@ -20,7 +21,7 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly index FOLDER [--full] [--verbose] [--jobs N] [-t ROOT]\n"
+    "usage: tessaly index [--full] [--verbose] [--jobs N] [-t ROOT] [--] FOLDER\n"
     "\n"
     "Builds the DB of FOLDER: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
     "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
@@ -42,7 +43,8 @@ constexpr const char* kUsage =
     "  --jobs N  read and analyse documents on N threads (default: one per core); the\n"
     "            index is the same for every N\n"
     "  -t ROOT   install root (default: TESSALY_ROOT, else the parent of the program's\n"
-    "            DeskLore folder)\n";
+    "            DeskLore folder)\n"
+    "  --        every word after it is FOLDER, also one that begins with '-'\n";
 
 // Draws the build's progress on standard error as one line that rewrites itself; only
 // when standard error is a terminal.
@@ -96,7 +98,10 @@ std::string countSkips(const std::vector<SkippedDocument>& skipped) {
     auto count = std::count_if(skipped.begin(), skipped.end(),
                                [&](const SkippedDocument& s) { return s.reason == reason; });
     if (count > 0) {
-      text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + describeSkipReason(reason);
+      // "failed conversion" is the one reason that takes a plural; "2 no text" reads as is.
+      const std::string what = describeSkipReason(reason);
+      text += (text.empty() ? "" : ", ") +
+              counted(count, what, reason == SkipReason::kConversionFailed ? what + "s" : what);
     }
   }
   return text;
@@ -124,6 +129,11 @@ int runIndex(const std::vector<std::string>& arguments) {
   unsigned workers = 0;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "--") {
+      // The words after it are no options; the shared parser takes them as they are.
+      rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+      break;
+    }
     if (argument == "--verbose" || argument == "-v") {
       verbose = true;
     } else if (argument == "--full") {
@@ -159,7 +169,10 @@ int runIndex(const std::vector<std::string>& arguments) {
   }
   const std::string folder = absolutePath(options.positional[0]);
   if (!isDirectoryPath(folder)) {
-    std::fprintf(stderr, "tessaly index: no such folder: %s\n", options.positional[0].c_str());
+    std::fprintf(stderr,
+                 platform::pathExists(folder) ? "tessaly index: %s is a file, not a folder\n"
+                                              : "tessaly index: no such folder: %s\n",
+                 options.positional[0].c_str());
     return 1;
   }
   std::optional<FinderPaths> paths = openInstallRoot(options, "index");
@@ -225,8 +238,9 @@ int runIndex(const std::vector<std::string>& arguments) {
       break;
   }
   if (outcome.foldersSkipped > 0) {
-    std::fprintf(stderr, "tessaly index: %d folders skipped: cannot write %s\n",
-                 outcome.foldersSkipped, paths->documentListPath.c_str());
+    std::fprintf(stderr, "tessaly index: %s skipped: cannot write %s\n",
+                 counted(outcome.foldersSkipped, "folder", "folders").c_str(),
+                 paths->documentListPath.c_str());
   }
   if (!outcome.damagedCatalogueKeptAs.empty()) {
     std::fprintf(stderr, "tessaly index: the damaged catalogue was kept as %s\n",
@@ -242,11 +256,13 @@ int runIndex(const std::vector<std::string>& arguments) {
       std::printf("skipped %s: %s\n", skipped.path.c_str(), describeSkipReason(skipped.reason));
     }
   }
-  std::printf("indexed %d documents from %d folders into DB %s (%s) in %.2f s\n",
-              outcome.documents, outcome.folders, job.dbName.c_str(),
+  std::printf("indexed %s from %s into DB %s (%s) in %.2f s\n",
+              counted(outcome.documents, "document", "documents").c_str(),
+              counted(outcome.folders, "folder", "folders").c_str(), job.dbName.c_str(),
               outcome.indexFolder.c_str(), seconds);
   if (outcome.reused > 0) {
-    std::printf("reused the records of %d unchanged documents, read %d\n", outcome.reused,
+    std::printf("reused the records of %s, read %d\n",
+                counted(outcome.reused, "unchanged document", "unchanged documents").c_str(),
                 outcome.documents - outcome.reused);
   } else if (!outcome.fullBuildReason.empty() && !full) {
     // The stamp of the old index could not be trusted: say why this build took longer.
@@ -257,8 +273,10 @@ int runIndex(const std::vector<std::string>& arguments) {
                 partly.sentences, partly.path.c_str());
   }
   if (!outcome.skipped.empty()) {
-    std::printf("skipped %zu documents: %s%s\n", outcome.skipped.size(),
-                countSkips(outcome.skipped).c_str(), verbose ? "" : " (--verbose lists them)");
+    const auto skipped = static_cast<long long>(outcome.skipped.size());
+    std::printf("skipped %s: %s%s\n", counted(skipped, "document", "documents").c_str(),
+                countSkips(outcome.skipped).c_str(),
+                verbose ? "" : skipped == 1 ? " (--verbose names it)" : " (--verbose lists them)");
   }
   return outcome.foldersSkipped > 0 ? 1 : 0;
 }

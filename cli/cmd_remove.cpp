@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/counted.h"
 #include "cli/finder_options.h"
 #include "finder/catalogueedit.h"
 #include "finder/indexremoval.h"
@@ -15,7 +16,7 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly remove NAME|FOLDER [--delete-index] [-t ROOT]\n"
+    "usage: tessaly remove [--delete-index] [-t ROOT] [--] NAME|FOLDER\n"
     "\n"
     "Removes the DB named NAME (or the DB of FOLDER) from the catalogue. Its index\n"
     "files (in FOLDER/NAME, or in the user's index cache) are kept unless\n"
@@ -24,7 +25,9 @@ constexpr const char* kUsage =
     "  --delete-index  delete the DB's index files too: only the files a build writes,\n"
     "                  and their folder once it is empty; documents are never touched\n"
     "  -t ROOT         install root (default: TESSALY_ROOT, else the parent of the\n"
-    "                  program's DeskLore folder)\n";
+    "                  program's DeskLore folder)\n"
+    "  --              every word after it is NAME or FOLDER, also one that begins\n"
+    "                  with '-'\n";
 
 // Deletes the removed DB's index files and says what became of them; 0 when every one
 // of them is gone.
@@ -35,8 +38,10 @@ int deleteIndex(const FinderPaths& paths, const DbRecord& removed) {
                  platform::describeFileStatus(failure).c_str());
   }
   if (!deletion.failures.empty()) {
-    std::printf("removed DB %s of %s; %zu of its index files were deleted, %zu could not be\n",
+    const std::size_t all = deletion.deletedFiles.size() + deletion.failures.size();
+    std::printf("removed DB %s of %s; deleted %zu of its %s, %zu could not be\n",
                 removed.name.c_str(), removed.link.c_str(), deletion.deletedFiles.size(),
+                counted(static_cast<long long>(all), "index file", "index files").c_str(),
                 deletion.failures.size());
     return 1;
   }
@@ -56,8 +61,11 @@ int deleteIndex(const FinderPaths& paths, const DbRecord& removed) {
   for (const std::string& folder : places) {
     folders += (folders.empty() ? "" : " and ") + folder;
   }
-  std::printf("removed DB %s of %s and deleted its %zu index files in %s\n",
-              removed.name.c_str(), removed.link.c_str(), deletion.deletedFiles.size(),
+  std::printf("removed DB %s of %s and deleted its %s in %s\n", removed.name.c_str(),
+              removed.link.c_str(),
+              counted(static_cast<long long>(deletion.deletedFiles.size()), "index file",
+                      "index files")
+                  .c_str(),
               folders.c_str());
   return 0;
 }
@@ -65,11 +73,16 @@ int deleteIndex(const FinderPaths& paths, const DbRecord& removed) {
 int runRemove(const std::vector<std::string>& arguments) {
   std::vector<std::string> rest;
   bool deleteIndexFilesToo = false;
-  for (const std::string& argument : arguments) {
-    if (argument == "--delete-index") {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") {
+      // The words after it are no options; the shared parser takes them as they are.
+      rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+      break;
+    }
+    if (arguments[i] == "--delete-index") {
       deleteIndexFilesToo = true;
     } else {
-      rest.push_back(argument);
+      rest.push_back(arguments[i]);
     }
   }
   FinderOptions options = parseFinderOptions(rest, {"-t"});
@@ -143,8 +156,9 @@ int runRemove(const std::vector<std::string>& arguments) {
     return 1;
   }
   if (!removed) {
-    std::fprintf(stderr, "tessaly remove: %zu DBs match %s; name the folder instead:\n",
-                 matches.size(), wanted.c_str());
+    std::fprintf(stderr, "tessaly remove: %s match %s; name the folder instead:\n",
+                 counted(static_cast<long long>(matches.size()), "DB", "DBs").c_str(),
+                 wanted.c_str());
     Catalogue catalogue = readCatalogue(paths->cataloguePath, paths->tempFolder);
     for (std::size_t position : matches) {
       if (position < catalogue.size()) {

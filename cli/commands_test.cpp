@@ -189,6 +189,7 @@ TEST_F(CommandsTest, ErrorsNameWhatIsWrong) {
   const std::string root = rootOption();
   const Case cases[] = {
       {{"index", (docs_ / "none").string(), root}, 1, "no such folder"},
+      {{"index", document.string(), root}, 1, " is a file, not a folder"},
       {{"index", root}, 2, "name one folder"},
       {{"index", docs_.string(), "--bogus", root}, 2, "unknown option '--bogus'"},
       {{"index", docs_.string(), "--jobs", "0", root}, 2, "from 1 to 256, not \"0\""},
@@ -224,6 +225,16 @@ TEST_F(CommandsTest, ErrorsNameWhatIsWrong) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(std::string("usage: tessaly ") + command, 0), 0u) << help.out;
   }
+  // The commands that print fields say how they escape them, and offer JSON.
+  for (const char* command : {"find", "list"}) {
+    ProgramRun help = tessaly({command, "--help"});
+    for (const char* told : {"a backslash is written as \\\\", "a tab as \\t", "--json"}) {
+      EXPECT_NE(help.out.find(told), std::string::npos) << command << ": " << told;
+    }
+  }
+  ProgramRun version = tessaly({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tessaly (Tessaly) ") + TESSALY_VERSION + "\n");
 }
 
 TEST_F(CommandsTest, ASecondBuildOfTheSameDbIsRefused) {
@@ -362,7 +373,7 @@ TEST_F(CommandsTest, FindSearchesTheDbWhoseFolderHoldsTheDocument) {
   }
 }
 
-TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbOnATerminal) {
+TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbItSearches) {
   ASSERT_EQ(tessaly({"index", (docs_ / "en").string(), rootOption()}).status, 0);
   ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
   fs::path document = docs_ / "de" / fs::directory_iterator(docs_ / "de")->path().filename();
@@ -382,8 +393,9 @@ TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbOnATerminal) {
     EXPECT_EQ(hitPaths(relative.out), paths) << folder;
   }
 
-  // On a terminal the DB searched is named on standard error; not when piped.
-  EXPECT_EQ(chosen.err.find("searching the DB"), std::string::npos) << chosen.err;
+  // The DB searched is named on standard error, piped as well as on a terminal.
+  EXPECT_EQ(chosen.err, "tessaly find: searching the DB " + deName + " of " +
+                            (docs_ / "de").string() + "\n");
   std::string command = "unset TESSALY_ROOT; '" + kProgram + "' find '" + document.string() +
                         "' --db " + deName + " '" + rootOption() + "'";
   ProgramRun terminal;
@@ -398,6 +410,224 @@ TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbOnATerminal) {
   EXPECT_NE(shown.find("searching the DB " + deName + " of " + (docs_ / "de").string()),
             std::string::npos)
       << shown;
+}
+
+TEST_F(CommandsTest, FindNamesTheDbItFellBackToAndSaysWhenNothingWasFound) {
+  ASSERT_EQ(tessaly({"index", (docs_ / "en").string(), rootOption()}).status, 0);
+  ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
+  const std::string enName = makeDbName((docs_ / "en").string());
+  // A German document outside both DBs' folders: the first DB of the catalogue, the
+  // English one, is searched, and no English document is a copy of it.
+  const fs::path outside = root_.path() / "elsewhere" / "brief.txt";
+  fs::create_directories(outside.parent_path());
+  fs::copy_file(docs_ / "de" / "03-wetter.txt", outside);
+  ProgramRun fallback = tessaly({"find", outside.string(), "--threshold", "100", rootOption()});
+  EXPECT_EQ(fallback.status, 0) << fallback.err;
+  EXPECT_EQ(fallback.out, "");
+  EXPECT_EQ(fallback.err,
+            "tessaly find: no DB's folder holds " + outside.string() +
+                "; searching the first DB of the catalogue, " + enName + " of " +
+                (docs_ / "en").string() +
+                " (--db chooses another)\n"
+                "tessaly find: no hits: no document of the DB " + enName +
+                " has a vote of 100 or more\n");
+
+  // The JSON form tells how the DB was chosen; its hits are an empty list.
+  ProgramRun json =
+      tessaly({"find", "--json", outside.string(), "--threshold", "100", rootOption()});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "{\"document\":\"" + outside.string() + "\",\"db\":{\"name\":\"" + enName +
+                          "\",\"folder\":\"" + (docs_ / "en").string() +
+                          "\",\"chosen\":\"first\"},\"threshold\":100,\"hits\":[]}\n");
+}
+
+TEST_F(CommandsTest, ADbWhoseFolderIsGoneIsMarkedAndFindOffersToRemoveIt) {
+  const fs::path gone = root_.path() / "gone";
+  fs::copy(docs_ / "en", gone);
+  ASSERT_EQ(tessaly({"index", gone.string(), rootOption()}).status, 0);
+  ASSERT_EQ(tessaly({"index", (docs_ / "de").string(), rootOption()}).status, 0);
+  const std::string goneName = makeDbName(gone.string());
+  const std::string deName = makeDbName((docs_ / "de").string());
+  fs::remove_all(gone);  // the index files lay inside and went with it
+
+  // By name, and as the first DB of the catalogue for a document outside every folder.
+  const fs::path outside = root_.path() / "query.txt";
+  fs::copy_file(docs_ / "en" / "03-weather.txt", outside);
+  const std::vector<std::string> searches[] = {
+      {"find", (docs_ / "de" / "03-wetter.txt").string(), "--db", goneName, rootOption()},
+      {"find", outside.string(), rootOption()},
+  };
+  for (const std::vector<std::string>& search : searches) {
+    ProgramRun find = tessaly(search);
+    EXPECT_EQ(find.status, 1) << search[1];
+    EXPECT_EQ(find.out, "");
+    EXPECT_NE(find.err.find("tessaly find: the folder " + gone.string() + " of the DB " +
+                            goneName + " is gone; 'tessaly remove " + goneName +
+                            "' takes the DB out of the catalogue\n"),
+              std::string::npos)
+        << find.err;
+    EXPECT_EQ(find.err.find("index"), std::string::npos) << find.err;
+  }
+
+  ProgramRun list = tessaly({"list", rootOption()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const Catalogue catalogue = readCatalogue(cataloguePath(), "/t");
+  ASSERT_EQ(catalogue.size(), 2u);
+  EXPECT_EQ(list.out, goneName + "\t" + gone.string() + "\t" + catalogue[0].date +
+                          "\tfolder gone\n" + deName + "\t" + (docs_ / "de").string() + "\t" +
+                          catalogue[1].date + "\n");
+  EXPECT_NE(list.err.find("the folder of 1 DB is gone"), std::string::npos) << list.err;
+  ProgramRun json = tessaly({"list", "--json", rootOption()});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "{\"catalogue\":\"" + cataloguePath() + "\",\"dbs\":[{\"name\":\"" +
+                          goneName + "\",\"folder\":\"" + gone.string() + "\",\"date\":\"" +
+                          catalogue[0].date + "\",\"folderExists\":false},{\"name\":\"" +
+                          deName + "\",\"folder\":\"" + (docs_ / "de").string() +
+                          "\",\"date\":\"" + catalogue[1].date + "\",\"folderExists\":true}]}\n");
+
+  // What find offered does it.
+  ASSERT_EQ(tessaly({"remove", goneName, rootOption()}).status, 0);
+  ProgramRun after = tessaly({"list", rootOption()});
+  EXPECT_EQ(after.out.find("folder gone"), std::string::npos) << after.out;
+  EXPECT_EQ(after.err, "");
+}
+
+// A tab-separated field read back: \\ \t \n \r and \xHH to their bytes.
+std::string unescapeField(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 >= field.size()) {
+      out += field[i];
+      continue;
+    }
+    const char escape = field[++i];
+    if (escape == 'x' && i + 2 < field.size()) {
+      out += static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += escape == 't' ? '\t' : escape == 'n' ? '\n' : escape == 'r' ? '\r' : escape;
+    }
+  }
+  return out;
+}
+
+TEST_F(CommandsTest, FindAndListKeepNamesWithTabsLineBreaksAndOtherBytesApart) {
+  // A folder whose name holds a tab (so does its DB name), and five copies of one
+  // document under names a script would trip over; one name is not UTF-8.
+  const fs::path folder = root_.path() / "odd\tdocs";
+  fs::create_directories(folder);
+  const std::string text = readFile(docs_ / "en" / "03-weather.txt");
+  const std::vector<std::string> names = {"a\tb.txt", "line\nbreak.txt", "back\\t-slash.txt",
+                                          "K\xF6ln.txt", "plain.txt"};
+  std::set<std::string> paths;
+  for (const std::string& name : names) {
+    writeFile(folder / name, text);
+    paths.insert((folder / name).string());
+  }
+  ProgramRun index = tessaly({"index", folder.string(), rootOption()});
+  ASSERT_EQ(index.status, 0) << index.err;
+  const std::string query = (folder / "plain.txt").string();
+
+  ProgramRun find = tessaly({"find", query, "--threshold", "0", rootOption()});
+  ASSERT_EQ(find.status, 0) << find.err;
+  std::set<std::string> found;
+  std::istringstream lines(find.out);
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    const std::size_t first = line.find('\t');
+    const std::size_t second = line.find('\t', first + 1);
+    EXPECT_EQ(line.substr(0, first), "100") << line;
+    found.insert(unescapeField(line.substr(first + 1, second - first - 1)));
+  }
+  EXPECT_EQ(found, paths) << find.out;
+  EXPECT_NE(find.out.find("\t" + root_.path().string() + "/odd\\tdocs/back\\\\t-slash.txt\t"),
+            std::string::npos)
+      << find.out;
+
+  // JSON: valid UTF-8 with every control character escaped; the name that is not UTF-8
+  // has its byte read as ISO-8859-1.
+  ProgramRun json = tessaly({"find", query, "--threshold", "0", "--json", rootOption()});
+  ASSERT_EQ(json.status, 0) << json.err;
+  ASSERT_FALSE(json.out.empty());
+  EXPECT_EQ(json.out.back(), '\n');
+  for (std::size_t i = 0; i + 1 < json.out.size(); ++i) {
+    EXPECT_GE(static_cast<unsigned char>(json.out[i]), 0x20) << i << ": " << json.out;
+  }
+  const std::string jsonFolder = root_.path().string() + "/odd\\tdocs/";
+  for (const char* name : {"a\\tb.txt", "line\\nbreak.txt", "back\\\\t-slash.txt",
+                           "K\xC3\xB6ln.txt", "plain.txt"}) {
+    EXPECT_NE(json.out.find("{\"vote\":100,\"path\":\"" + jsonFolder + name + "\",\"summary\":\""),
+              std::string::npos)
+        << name << "\n" << json.out;
+  }
+  EXPECT_EQ(json.out.find('\xF6'), std::string::npos);
+
+  const std::string dbName = root_.path().filename().string() + "_odd\\tdocs_mdx";
+  ProgramRun list = tessaly({"list", rootOption()});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.rfind(dbName + "\t" + root_.path().string() + "/odd\\tdocs\t", 0), 0u)
+      << list.out;
+  ProgramRun listJson = tessaly({"list", "--json", rootOption()});
+  const std::string jsonLink = root_.path().string() + "/odd\\tdocs";
+  EXPECT_NE(listJson.out.find("{\"name\":\"" + dbName + "\",\"folder\":\"" + jsonLink + "\","),
+            std::string::npos)
+      << listJson.out;
+}
+
+TEST_F(CommandsTest, DoubleDashEndsTheOptionsBeforeAPathThatBeginsWithADash) {
+  const fs::path dashed = root_.path() / "-docs";
+  fs::copy(docs_ / "en", dashed);
+  const std::string dashedName = makeDbName(dashed.string());
+  // The commands run in root_, so "-docs" is the folder above.
+  ProgramRun bare = tessaly({"index", "-docs", rootOption()});
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_NE(bare.err.find("unknown option '-docs'"), std::string::npos) << bare.err;
+
+  ProgramRun index = tessaly({"index", "--verbose", rootOption(), "--", "-docs"});
+  ASSERT_EQ(index.status, 0) << index.err;
+  EXPECT_NE(index.out.find(" into DB " + dashedName + " "), std::string::npos) << index.out;
+  ProgramRun find =
+      tessaly({"find", "--threshold", "100", rootOption(), "--", "-docs/03-weather.txt"});
+  ASSERT_EQ(find.status, 0) << find.err;
+  EXPECT_EQ(find.out.rfind("100\t" + (dashed / "03-weather.txt").string() + "\t", 0), 0u)
+      << find.out;
+  ProgramRun remove = tessaly({"remove", rootOption(), "--", dashedName});
+  EXPECT_EQ(remove.status, 0) << remove.err;
+  EXPECT_TRUE(readCatalogue(cataloguePath(), "/t").empty());
+}
+
+TEST_F(CommandsTest, CountsTakeTheNounInTheRightNumber) {
+  const fs::path folder = root_.path() / "few";
+  fs::create_directories(folder);
+  fs::copy_file(docs_ / "en" / "01-household.txt", folder / "a.txt");
+  // Dated an hour back, so that the rebuild may take its record over.
+  fs::last_write_time(folder / "a.txt", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  ProgramRun first = tessaly({"index", folder.string(), rootOption()});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.rfind("indexed 1 document from 1 folder into DB ", 0), 0u) << first.out;
+
+  fs::copy_file(docs_ / "en" / "02-cooking.txt", folder / "b.txt");
+  writeFile(folder / "empty.txt", "");
+  writeFile(folder / "x.pdf", "%PDF-1.4 cut off");
+  writeFile(folder / "y.pdf", "%PDF-1.4 cut off");
+  ProgramRun second = tessaly({"index", folder.string(), rootOption()});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out.rfind("indexed 2 documents from ", 0), 0u) << second.out;
+  EXPECT_NE(second.out.find("\nreused the records of 1 unchanged document, read 1\n"),
+            std::string::npos)
+      << second.out;
+  EXPECT_NE(second.out.find("\nskipped 3 documents: 2 failed conversions, 1 no text "
+                            "(--verbose lists them)\n"),
+            std::string::npos)
+      << second.out;
+
+  fs::remove(folder / "x.pdf");
+  fs::remove(folder / "y.pdf");
+  ProgramRun third = tessaly({"index", folder.string(), rootOption()});
+  ASSERT_EQ(third.status, 0) << third.err;
+  EXPECT_NE(third.out.find("\nskipped 1 document: 1 no text (--verbose names it)\n"),
+            std::string::npos)
+      << third.out;
 }
 
 TEST_F(CommandsTest, DamagedCatalogueIsKeptAndItsEntriesCarriedOn) {
@@ -636,7 +866,7 @@ TEST_F(CommandsTest, FindRefusesADamagedDbAndSaysWhatIsWrong) {
       {".idx", 0, "lists no document"},
       {".idx", 5, "cut short"},
       {".vec", 7, "the weights file (.vec) holds 7 bytes"},
-      {".inh", 12, "the offsets file (.inh) holds 1 entries"},
+      {".inh", 12, "the offsets file (.inh) holds 1 entry, but"},
       {"", 40, "points past the end of the record file"},
   };
   for (const Case& c : cases) {

@@ -148,6 +148,42 @@ TEST_F(ExtractCommandTest, ErrorsAndUsage) {
   platform::CapturedRun help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.standardOutput.find("usage: tessaly extract"), std::string::npos);
+  // The output follows the locale (PrintsUtf8UnderAUtf8Locale); the help says so.
+  EXPECT_NE(help.standardOutput.find("in the\nencoding of the locale"), std::string::npos)
+      << help.standardOutput;
+  EXPECT_EQ(help.standardOutput.find("as they are (ISO-8859-1)"), std::string::npos);
+}
+
+TEST_F(ExtractCommandTest, JsonIsUtf8WhateverTheLocaleWithQuotesAndBackslashesEscaped) {
+  const std::string path =
+      documents_.write("zitat.txt", "Er sagte \"C:\\Daten\" in K\xf6ln. Dr. M\xfcller kommt.");
+  const std::string page = documents_.write("seite.htm", "<title>Caf\xe9</title>Text.");
+  const std::string bare = documents_.write("ohne.htm", "Text ohne Titel.");
+  // Windows paths hold backslashes, which JSON escapes.
+  auto literal = [](const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return "\"" + out + "\"";
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string json;
+  };
+  const Case cases[] = {
+      {{"--json", path},
+       "{\"file\":" + literal(path) +
+           ",\"sentences\":[\"Er sagte \\\"C:\\\\Daten\\\" in K\xC3\xB6ln.\",\"Dr. "
+           "M\xC3\xBCller kommt.\"]}\n"},
+      {{"--title", "--json", page}, "{\"file\":" + literal(page) + ",\"title\":\"Caf\xC3\xA9\"}\n"},
+      {{"--json", "--title", bare}, "{\"file\":" + literal(bare) + ",\"title\":null}\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      platform::CapturedRun result = run(c.arguments, locale);
+      EXPECT_EQ(result.status, 0) << result.standardError;
+      EXPECT_EQ(result.standardOutput, asOutputText(c.json)) << locale;
+    }
+  }
 }
 
 TEST_F(ExtractCommandTest, AConverterThatFailedIsNamedWithItsCause) {

@@ -1,5 +1,6 @@
 // Options and install-root handling shared by the finder's commands (index, find, list,
-// remove): "-t ROOT" or "-tROOT", "--name VALUE" or "--name=VALUE", "--help".
+// remove): "-t ROOT" or "-tROOT", "--name VALUE" or "--name=VALUE", flags such as
+// "--json", "--help", and "--" before words that begin with '-' but are no options.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/counted.h"
 #include "finder/cataloguereader.h"
 #include "finder/installroot.h"
 #include "finder/startup.h"
@@ -20,17 +22,30 @@ namespace tessaly::cli {
 struct FinderOptions {
   std::vector<std::string> positional;
   std::map<std::string, std::string> values;  // by option name, e.g. "-t", "--db"
+  std::set<std::string> flags;                // the flags given, e.g. "--json"
   bool help = false;
   std::string error;  // a usage error, or empty
 };
 
-// Splits `arguments` into positional words and the options named in `valueOptions`,
-// each of which takes one value. Anything else that begins with '-' is a usage error.
+// Splits `arguments` into positional words, the options named in `valueOptions`, each
+// of which takes one value, and the flags named in `flagOptions`, which take none.
+// Every word after "--" is positional. Anything else that begins with '-' is a usage
+// error.
 inline FinderOptions parseFinderOptions(const std::vector<std::string>& arguments,
-                                        const std::set<std::string>& valueOptions) {
+                                        const std::set<std::string>& valueOptions,
+                                        const std::set<std::string>& flagOptions = {}) {
   FinderOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
+    if (word == "--") {
+      options.positional.insert(options.positional.end(), arguments.begin() + i + 1,
+                                arguments.end());
+      break;
+    }
+    if (flagOptions.count(word) != 0) {
+      options.flags.insert(word);
+      continue;
+    }
     if (word == "--help" || word == "-h") {
       options.help = true;
       continue;
@@ -110,10 +125,9 @@ inline void reportCatalogueDamage(const char* command, const std::string& path,
   if (damage == CatalogueDamage::kNone) {
     return;
   }
-  std::fprintf(stderr,
-               "tessaly %s: the catalogue %s is damaged: %s (%s); %zu entries could be read\n",
+  std::fprintf(stderr, "tessaly %s: the catalogue %s is damaged: %s (%s); %s could be read\n",
                command, path.c_str(), describeCatalogueDamage(damage).c_str(), detail.c_str(),
-               entriesRead);
+               counted(static_cast<long long>(entriesRead), "entry", "entries").c_str());
 }
 
 // An absolute path without "." or ".." parts and without a trailing separator.

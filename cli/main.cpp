@@ -24,7 +24,9 @@ void printOverview(std::FILE* stream) {
   for (const auto& command : commands) {
     std::fprintf(stream, "  %-10s %s\n", command.name.c_str(), command.summary.c_str());
   }
-  std::fprintf(stream, "\n'tessaly COMMAND --help' describes one command.\n");
+  std::fprintf(stream,
+               "\n'tessaly COMMAND --help' describes one command; 'tessaly --version' shows "
+               "the version.\n");
 }
 
 }  // namespace
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
   if (name == "--help" || name == "-h" || name == "help") {
     printOverview(stdout);
     return tessaly::cli::finishOutput("help", 0);
+  }
+  if (name == "--version") {
+    std::printf("tessaly (Tessaly) %s\n", TESSALY_VERSION);
+    return tessaly::cli::finishOutput("--version", 0);
   }
   for (const auto& command : tessaly::cli::commandRegistry()) {
     if (command.name == name) {

@@ -47,8 +47,11 @@ TEST(CommandOutput, AFullDiskIsAFailureWithItsCause) {
   };
   const Case cases[] = {
       {"find", {"find", document, "--threshold", "0", root}},
+      {"find", {"find", "--json", document, "--threshold", "0", root}},
       {"list", {"list", root}},
+      {"list", {"list", "--json", root}},
       {"extract", {"extract", document}},
+      {"extract", {"extract", "--json", document}},
       {"profile", {"profile", "show", profile}},
   };
   for (const Case& c : cases) {
@@ -59,9 +62,13 @@ TEST(CommandOutput, AFullDiskIsAFailureWithItsCause) {
 
     platform::CapturedRun full = runInto("/dev/full", c.arguments);
     EXPECT_EQ(full.status, 1) << c.command;
-    EXPECT_EQ(full.standardError, std::string("tessaly ") + c.command +
-                                      ": cannot write the output: No space left on device\n")
-        << c.command;
+    // The last line; find names the DB it searches before.
+    const std::string failure =
+        std::string("tessaly ") + c.command + ": cannot write the output: No space left on device\n";
+    EXPECT_TRUE(full.standardError.size() >= failure.size() &&
+                full.standardError.compare(full.standardError.size() - failure.size(),
+                                           failure.size(), failure) == 0)
+        << c.command << ": " << full.standardError;
   }
 }
 

@@ -13,6 +13,11 @@ namespace {
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
+// "1 byte", "2 bytes": these messages reach the user as they are.
+std::string counted(std::uint64_t value, const char* singular, const char* plural) {
+  return number(value) + " " + (value == 1 ? singular : plural);
+}
+
 // The length of a regular file, or what keeps it from being one.
 std::optional<std::string> regularFileLength(const std::string& path, std::uint64_t& length) {
   std::error_code error;
@@ -58,7 +63,7 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
     }
     if (recordOffset >= lengths.record) {
       return "the index file " + idxName + " points past the end of the record file (" +
-             number(recordOffset) + " of " + number(lengths.record) + " bytes)";
+             number(recordOffset) + " of " + counted(lengths.record, "byte", "bytes") + ")";
     }
     for (std::size_t s = 0; s < static_cast<std::size_t>(count); ++s) {
       if (decodeUint16(bytes + p + 8 + 2 * s) >= kBigramSlots) {
@@ -72,16 +77,16 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
     p += 8 + slotBytes;
   }
   if (entries == 0 && lengths.record > 0) {
-    return "the record file holds " + number(lengths.record) + " bytes, but " + idxName +
-           " lists no document";
+    return "the record file holds " + counted(lengths.record, "byte", "bytes") + ", but " +
+           idxName + " lists no document";
   }
   if (lengths.vec != 4 * slots) {
-    return "the weights file (.vec) holds " + number(lengths.vec) + " bytes, but the slot lists of " +
-           idxName + " need " + number(4 * slots);
+    return "the weights file (.vec) holds " + counted(lengths.vec, "byte", "bytes") +
+           ", but the slot lists of " + idxName + " need " + number(4 * slots);
   }
   if (lengths.inh != 12 * entries) {
-    return "the offsets file (.inh) holds " + number(lengths.inh / 12) + " entries, but " + idxName +
-           " holds " + number(entries);
+    return "the offsets file (.inh) holds " + counted(lengths.inh / 12, "entry", "entries") +
+           ", but " + idxName + " holds " + number(entries);
   }
   return std::nullopt;
 }

@@ -44,6 +44,7 @@ TEST(CheckSlotLists, NamesWhatDisagrees) {
       {two, {200, 24, 8}, "(.vec) holds 8 bytes, but the slot lists of x.idx need 12"},
       {two, {200, 36, 12}, "(.inh) holds 3 entries, but x.idx holds 2"},
       {"", {5, 0, 0}, "holds 5 bytes, but x.idx lists no document"},
+      {"", {1, 0, 0}, "holds 1 byte, but x.idx lists no document"},
   };
   for (const Case& c : cases) {
     std::optional<std::string> problem = checkSlotLists(c.idx, c.lengths, "x.idx");
