@@ -173,7 +173,7 @@ TEST_F(ExtractCommandTest, JsonIsUtf8WhateverTheLocaleWithQuotesAndBackslashesEs
       {{"--json", path},
        "{\"file\":" + literal(path) +
            ",\"sentences\":[\"Er sagte \\\"C:\\\\Daten\\\" in K\xC3\xB6ln.\",\"Dr. "
-           "M\xC3\xBCller kommt.\"]}\n"},
+           "M\xC3\xBCller kommt.\"],\"readInPart\":false}\n"},
       {{"--title", "--json", page}, "{\"file\":" + literal(page) + ",\"title\":\"Caf\xC3\xA9\"}\n"},
       {{"--json", "--title", bare}, "{\"file\":" + literal(bare) + ",\"title\":null}\n"},
   };
