@@ -37,8 +37,13 @@ struct PrintedSentence {
   std::string text;
 };
 
-// The sentences of a text output: blocks separated by an empty line.
-std::vector<PrintedSentence> printedSentences(const std::string& output, bool withPercentages) {
+// The sentences of a text output (ISO-8859-1 bytes, under the C locale) in UTF-8:
+// blocks separated by an empty line.
+std::vector<PrintedSentence> printedSentences(const std::string& printed, bool withPercentages) {
+  std::string output;
+  for (char c : printed) {
+    if (c != '\r') output += c;  // the line ends of Windows
+  }
   std::vector<PrintedSentence> sentences;
   std::size_t at = 0;
   while (at < output.size()) {
@@ -50,7 +55,7 @@ std::vector<PrintedSentence> printedSentences(const std::string& output, bool wi
       at = end + 3;
     }
     const std::size_t end = output.find('\n', at);
-    sentence.text = output.substr(at, end - at);
+    sentence.text = latin1ToUtf8(output.substr(at, end - at));
     sentences.push_back(sentence);
     at = end == std::string::npos ? output.size() : end + 2;  // past the empty line
   }
@@ -176,15 +181,15 @@ TEST_F(SummaryCommandTest, JsonHoldsFilePercentagesAndTextsAsValidUtf8) {
                          "e\\\" f\xC3\xBCr G\xC3\xA4ste\\u0001 im Haus.\"}]}\n"));
 
   // The same sentences and percentages as the text, best first and in document order,
-  // in UTF-8 under any locale.
+  // in UTF-8 whatever the locale.
   const std::string bahnreise = kTestdata + "de_bahnreise.txt";
   const std::vector<PrintedSentence> best =
-      printedSentences(run({bahnreise, "-n", "4"}, {"LC_ALL=C.UTF-8"}).standardOutput, true);
+      printedSentences(run({bahnreise, "-n", "4"}).standardOutput, true);
   ASSERT_EQ(best.size(), 4u);
   std::map<std::string, std::string> percentages;
   for (const PrintedSentence& sentence : best) percentages[sentence.text] = sentence.percentage;
-  std::vector<PrintedSentence> inOrder = printedSentences(
-      run({bahnreise, "-n", "4", "--order"}, {"LC_ALL=C.UTF-8"}).standardOutput, false);
+  std::vector<PrintedSentence> inOrder =
+      printedSentences(run({bahnreise, "-n", "4", "--order"}).standardOutput, false);
   for (PrintedSentence& sentence : inOrder) sentence.percentage = percentages.at(sentence.text);
   const auto json = [&bahnreise](const std::vector<PrintedSentence>& sentences) {
     std::string text = "{\"file\":" + cli::jsonString(bahnreise) + ",\"sentences\":[";
@@ -196,6 +201,8 @@ TEST_F(SummaryCommandTest, JsonHoldsFilePercentagesAndTextsAsValidUtf8) {
     return text + "]}\n";
   };
   EXPECT_EQ(run({bahnreise, "-n", "4", "--json"}).standardOutput, asOutputText(json(best)));
+  EXPECT_EQ(run({bahnreise, "-n", "4", "--json"}, {"LC_ALL=C.UTF-8"}).standardOutput,
+            asOutputText(json(best)));
   EXPECT_EQ(run({"--json", "--order", bahnreise, "-n4"}).standardOutput,
             asOutputText(json(inOrder)));
 }
