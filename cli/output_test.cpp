@@ -49,6 +49,8 @@ TEST(CommandOutput, AFullDiskIsAFailureWithItsCause) {
       {"find", {"find", document, "--threshold", "0", root}},
       {"list", {"list", root}},
       {"extract", {"extract", document}},
+      {"summary", {"summary", document}},
+      {"summary", {"summary", document, "--json"}},
       {"profile", {"profile", "show", profile}},
   };
   for (const Case& c : cases) {
