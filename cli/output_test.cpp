@@ -52,6 +52,8 @@ TEST(CommandOutput, AFullDiskIsAFailureWithItsCause) {
       {"list", {"list", "--json", root}},
       {"extract", {"extract", document}},
       {"extract", {"extract", "--json", document}},
+      {"summary", {"summary", document}},
+      {"summary", {"summary", document, "--json"}},
       {"profile", {"profile", "show", profile}},
   };
   for (const Case& c : cases) {

@@ -11,4 +11,9 @@ namespace tessaly::cli {
 // they are.
 std::string textForOutput(const std::string& text);
 
+// True when the user's locale for messages is German: the first of LC_ALL, LC_MESSAGES
+// and LANG that is set names the language "de" ("de_DE.UTF-8", "de_AT", "de"). Commands
+// that speak the user's language then write German, any other locale gets English.
+bool messagesInGerman();
+
 }  // namespace tessaly::cli

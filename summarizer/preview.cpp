@@ -14,6 +14,16 @@ namespace tessaly {
 
 int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& console,
                       const InstallRootLookup& lookupInstallRoot) {
+  switch (summaryRequest(arguments)) {
+    case SummaryRequest::kHelp:
+      console.standardOutput += summaryHelpText();
+      return 0;
+    case SummaryRequest::kVersion:
+      console.standardOutput += summaryVersionText();
+      return 0;
+    case SummaryRequest::kSummarize:
+      break;
+  }
   SummaryOptions options;
   if (!parseSummaryOptions(arguments, options, console, lookupInstallRoot)) return -1;
   if (!options.installRoot.empty()) {
@@ -56,7 +66,9 @@ int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& co
   console.standardOutput +=
       result == 0 && console.summaryAsUtf8 ? latin1ToUtf8(summary.data()) : summary.data();
   console.standardOutput += "\n";
-  return 0;
+  // The bytes above are what callers parse, failure or not; the exit code tells a script
+  // whether there was a summary without reading the message.
+  return result == 0 ? 0 : 1;
 }
 
 }  // namespace tessaly

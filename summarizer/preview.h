@@ -16,9 +16,12 @@ inline constexpr int kProgramSummarySize = 64000;
 // summary or summarizeDocument's message and a line end. A document (or reference)
 // read through a converter gets a scratch file of its own, named after
 // options.scratchOutput (in the user's scratch folder instead when the user cannot
-// write the install root, platform/storage.h) and removed before the function returns. Returns the exit
-// code: 0 after a summary or a summary error, -1 when the arguments are missing or
-// illegal, 1 when no scratch file could be created (the cause on standard error).
+// write the install root, platform/storage.h) and removed before the function returns.
+// "--help" or "--version" among the arguments prints that text instead (exit code 0).
+// Returns the exit code: 0 after a summary (an empty one included), 1 when
+// summarizeDocument made none (its message, if any, is printed under the heading as
+// after a summary), -1 when the arguments are missing or illegal, 1 when no scratch file
+// could be created (the cause on standard error).
 int runSummaryProgram(const std::vector<std::string>& arguments, ConsoleText& console,
                       const InstallRootLookup& lookupInstallRoot);
 

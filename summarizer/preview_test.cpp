@@ -72,6 +72,7 @@ TEST(SummaryProgramGolden, SampleDocumentsUnderTheUsualOptions) {
   struct Case {
     const char* golden;
     std::vector<std::string> arguments;
+    int exitCode = 0;
   };
   const Case cases[] = {
       {"de_bahnreise_defaults", {"de_bahnreise.txt"}},
@@ -85,7 +86,9 @@ TEST(SummaryProgramGolden, SampleDocumentsUnderTheUsualOptions) {
       {"de_wetter_s0_d0", {"de_wetter.xml", "-s0", "-d0"}},
       {"en_garden_s0_d0_q", {"en_garden.htm", "-s0", "-d0", "-q"}},
       {"en_library_p20_n4_q", {"en_library.txt", "-p20", "-n4", "-q"}},
-      {"en_library_reference_r", {"en_library.txt", "-ren_reference.txt"}},
+      // The document is too far from the reference for the default similarities: no
+      // summary, only the heading.
+      {"en_library_reference_r", {"en_library.txt", "-ren_reference.txt"}, 1},
       // Against a separate reference, percentages may well be negative.
       {"en_library_reference_r_negative",
        {"en_library.txt", "-ren_reference.txt", "-s-1000", "-d-1000", "-n3"}},
@@ -96,7 +99,7 @@ TEST(SummaryProgramGolden, SampleDocumentsUnderTheUsualOptions) {
   for (const Case& c : cases) {
     int exitCode = -2;
     const ConsoleText console = runProgram(c.arguments, exitCode);
-    EXPECT_EQ(exitCode, 0) << c.golden;
+    EXPECT_EQ(exitCode, c.exitCode) << c.golden;
     EXPECT_EQ(console.standardError, "") << c.golden;
     const fs::path golden = kTestdata + "golden/" + c.golden + ".out";
     if (update) {
@@ -106,7 +109,7 @@ TEST(SummaryProgramGolden, SampleDocumentsUnderTheUsualOptions) {
   }
 }
 
-TEST(SummaryProgram, FailuresOfTheSummaryArePrintedUnderTheHeading) {
+TEST(SummaryProgram, FailuresOfTheSummaryArePrintedUnderTheHeadingAndExitWith1) {
   struct Case {
     std::vector<std::string> arguments;
     std::string expected;
@@ -120,9 +123,18 @@ TEST(SummaryProgram, FailuresOfTheSummaryArePrintedUnderTheHeading) {
   for (const Case& c : cases) {
     int exitCode = -2;
     const ConsoleText console = runProgram(c.arguments, exitCode);
-    EXPECT_EQ(exitCode, 0) << c.arguments[0];
+    EXPECT_EQ(exitCode, 1) << c.arguments[0];
     EXPECT_EQ(console.standardOutput, "Tessaly Summary:\n\n" + c.expected + "\n");
+    EXPECT_EQ(console.standardError, "") << c.arguments[0];
   }
+}
+
+TEST(SummaryProgram, AnEmptySummaryIsStillASummary) {
+  // 5 % of a document of fewer than twenty sentences chooses none: no failure.
+  int exitCode = -2;
+  const ConsoleText console = runProgram({"en_library.txt", "-p5", "-o"}, exitCode);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(console.standardOutput, "Tessaly Summary:\n\n\n");
 }
 
 TEST(SummaryProgram, BadOptionsFailWithUsage) {
@@ -198,6 +210,65 @@ TEST(SummaryProgramEndToEnd, IllegalArgumentExitsWith255) {
   EXPECT_EQ(none->standardOutput, asOutputText("Parameter missing\n" + summaryUsageText()));
 }
 
+TEST(SummaryProgramEndToEnd, HelpAndVersionArePrintedAndNeverReadAsADocument) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help;  // else the version
+  };
+  const Case cases[] = {
+      {{"--help"}, true},
+      {{"--version"}, false},
+      {{"report.txt", "-n2", "--help"}, true},  // not an illegal argument
+      {{"--version", "--help"}, false},         // the first one counts
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {kProgram};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const auto run = platform::runAndCapture(kProgram, arguments, {"TESSALY_ROOT="});
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->status, 0) << c.arguments.back();
+    EXPECT_EQ(run->standardError, "") << c.arguments.back();
+    if (c.help) {
+      // The usage lines as after "Parameter missing", then the two lines of their own.
+      EXPECT_EQ(run->standardOutput,
+                asOutputText(summaryUsageText() +
+                             " [--help]                  :: show this text\n"
+                             " [--version]               :: show the version\n"))
+          << c.arguments.back();
+    } else {
+      EXPECT_EQ(run->standardOutput,
+                asOutputText(std::string("Tessaly-Preview (Tessaly) ") + TESSALY_VERSION + "\n"));
+    }
+  }
+}
+
+TEST(SummaryProgramEndToEnd, NoSummaryExitsWith1AndKeepsItsOutput) {
+  // Missing, not read (an unsupported type) and without sentences: the same bytes as
+  // ever under the heading, but a failure for the caller.
+  testing::ScratchFolder folder("preview_failures");
+  const std::string missing = folder.file("missing.txt");
+  const std::string rtf = kTestdata + "de_notiz.rtf";
+  const std::string empty = folder.write("empty.txt", "  \n\n ");
+  struct Case {
+    std::string document;
+    std::string message;
+  };
+  const Case cases[] = {
+      {missing, "Error " + missing + " file not found \n"},
+      {rtf, "Zusammenfassung konnte nicht erstellt werden"},
+      {empty, "Zusammenfassung konnte nicht erstellt werden"},
+  };
+  for (const Case& c : cases) {
+    const auto run = platform::runAndCapture(kProgram, {kProgram, c.document, "-n2"},
+                                             {"TESSALY_ROOT=", "LC_ALL=C"});
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->status, 1) << c.document;
+    EXPECT_EQ(run->standardOutput, asOutputText("Tessaly Summary:\n\n" + c.message + "\n"))
+        << c.document;
+    EXPECT_EQ(run->standardError, "") << c.document;
+  }
+}
+
 TEST(SummaryProgramEndToEnd, InstalledProgramConvertsThroughItsInstallRoot) {
   if (onWindows()) GTEST_SKIP() << kRegistryRoot;
   testing::ScratchFolder root("installed");
@@ -258,21 +329,22 @@ TEST(SummaryProgramEndToEnd, EveryConversionHasAScratchFileOfItsOwnThatIsRemoved
     std::string document;
     std::string text;      // its content, which the stand-in converter passes on
     std::string summary;   // what the program prints under the heading
+    int status;            // the program's exit code
   };
   const Case cases[] = {
       {"first.pdf", "The first report counts the birds of the lake.",
-       "The first report counts the birds of the lake."},
+       "The first report counts the birds of the lake.", 0},
       {"second.pdf", "The second report counts the fish of the river.",
-       "The second report counts the fish of the river."},
-      {"broken.pdf", "%PDF", "Zusammenfassung konnte nicht erstellt werden"},
-      {"crash.pdf", "%PDF", "Zusammenfassung konnte nicht erstellt werden"},
+       "The second report counts the fish of the river.", 0},
+      {"broken.pdf", "%PDF", "Zusammenfassung konnte nicht erstellt werden", 1},
+      {"crash.pdf", "%PDF", "Zusammenfassung konnte nicht erstellt werden", 1},
   };
   for (const Case& c : cases) {
     const std::string document = root.write(c.document, c.text);
     const auto run = platform::runAndCapture(
         program.string(), {program.string(), document, "-o", "-q"}, {"TESSALY_ROOT="});
     ASSERT_TRUE(run.has_value());
-    EXPECT_EQ(run->status, 0) << c.document;
+    EXPECT_EQ(run->status, c.status) << c.document;
     EXPECT_EQ(run->standardOutput, "Tessaly Summary:\n\n" + c.summary + "\n") << c.document;
     EXPECT_TRUE(fs::is_empty(root.path() / "tmp")) << c.document;
   }

@@ -88,6 +88,27 @@ const std::string& summaryUsageText() {
   return text;
 }
 
+SummaryRequest summaryRequest(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--help") return SummaryRequest::kHelp;
+    if (arguments[i] == "--version") return SummaryRequest::kVersion;
+  }
+  return SummaryRequest::kSummarize;
+}
+
+const std::string& summaryHelpText() {
+  // The usage lines stay as they are (scripts compare them after "Parameter missing");
+  // the two options that need no document follow in the same layout.
+  static const std::string text = summaryUsageText() +
+                                  " [--help]                  :: show this text\n"
+                                  " [--version]               :: show the version\n";
+  return text;
+}
+
+std::string summaryVersionText() {
+  return std::string("Tessaly-Preview (Tessaly) ") + TESSALY_VERSION + "\n";
+}
+
 const char* summaryProductKey(const std::string& programPath) {
   const std::string ownName = platform::programFileName("Tessaly-Preview");
   return compareIgnoreCase(fileNameOf(programPath).c_str(), ownName.c_str()) == 0

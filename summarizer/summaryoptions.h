@@ -41,6 +41,17 @@ using InstallRootLookup = std::function<std::optional<std::string>(const std::st
 // The usage text, as printed after "Parameter missing".
 const std::string& summaryUsageText();
 
+// What a run is asked for before its options are parsed: an argument "--help" or
+// "--version" (exactly, anywhere after the program name; the first one counts) asks for
+// that text instead of a summary, so neither is ever taken for a document.
+enum class SummaryRequest { kSummarize, kHelp, kVersion };
+SummaryRequest summaryRequest(const std::vector<std::string>& arguments);
+
+// The text of --help: the usage text and the lines of --help and --version.
+const std::string& summaryHelpText();
+// The line of --version: "Tessaly-Preview (Tessaly) <version>\n".
+std::string summaryVersionText();
+
 // The settings key of the program: the Preview key when the file name of programPath is
 // the summarizer program's own (compared ignoring case), else the Glimpse key.
 const char* summaryProductKey(const std::string& programPath);

@@ -154,5 +154,32 @@ TEST(ParseSummaryOptions, InstallRootSetsProgramFolderAndScratchFile) {
   }
 }
 
+TEST(SummaryRequest, OnlyTheExactLongOptionsAskForHelpOrVersion) {
+  struct Case {
+    std::vector<std::string> arguments;  // after the program
+    SummaryRequest expected;
+  };
+  const Case cases[] = {
+      {{"--help"}, SummaryRequest::kHelp},
+      {{"doc.htm", "-q", "--version"}, SummaryRequest::kVersion},
+      {{"--version", "--help"}, SummaryRequest::kVersion},
+      {{"doc.htm"}, SummaryRequest::kSummarize},
+      {{}, SummaryRequest::kSummarize},
+      // -h names a reference document, so "-help" stays an option of the summary;
+      // near misses are documents or illegal options as before.
+      {{"doc.htm", "-help"}, SummaryRequest::kSummarize},
+      {{"--HELP"}, SummaryRequest::kSummarize},
+      {{"--helpful.txt"}, SummaryRequest::kSummarize},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {kProgram};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(summaryRequest(arguments), c.expected)
+        << (c.arguments.empty() ? std::string("(none)") : c.arguments.back());
+  }
+  // The program's own path is never a request, whatever it is called.
+  EXPECT_EQ(summaryRequest({"--help"}), SummaryRequest::kSummarize);
+}
+
 }  // namespace
 }  // namespace tessaly

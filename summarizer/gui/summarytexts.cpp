@@ -23,6 +23,12 @@ SummaryTexts germanTexts() {
   t.working = QString::fromUtf8("Die Zusammenfassung wird erstellt \u2026");
   t.notFound = QString::fromUtf8(
       "Das Dokument %1 wurde nicht gefunden oder kann nicht gelesen werden.");
+  t.notRead = QString::fromUtf8(
+      "Dokumente vom Typ %1 liest Tessaly nicht. Es liest .htm-, .html-, .xml-, .txt-, "
+      ".pdf- und .doc-Dateien.");
+  t.notReadNoExtension = QString::fromUtf8(
+      "Dieses Dokument liest Tessaly nicht: Sein Name hat keine Endung, die seinen Typ "
+      "angibt. Tessaly liest .htm-, .html-, .xml-, .txt-, .pdf- und .doc-Dateien.");
   t.noSummary = QString::fromUtf8(
       "Dieses Dokument ergibt keine Zusammenfassung: Es enth\u00E4lt keinen Text, der sich "
       "in S\u00E4tze zerlegen l\u00E4sst.");
@@ -32,6 +38,18 @@ SummaryTexts germanTexts() {
       "Das Dokument %1 konnte nicht ge\u00F6ffnet werden: Es ist kein Programm daf\u00FCr "
       "eingerichtet.");
   t.usage = QString::fromUtf8("Aufruf: tessaly-summary DATEI");
+  t.help = QString::fromUtf8(
+      "Aufruf: tessaly-summary DATEI\n"
+      "        tessaly-summary --help | --version\n"
+      "\n"
+      "Zeigt die Zusammenfassung von DATEI in einem Fenster: Titel, Sprache und die\n"
+      "S\u00E4tze, die das Dokument am besten wiedergeben.\n"
+      "\n"
+      "  --help     diese Hilfe zeigen\n"
+      "  --version  die Version zeigen\n");
+  t.noDisplay = QString::fromUtf8(
+      "Das Fenster kann nicht ge\u00F6ffnet werden: Keine Anzeige erreichbar (DISPLAY "
+      "oder WAYLAND_DISPLAY muss eine laufende grafische Sitzung nennen).");
   return t;
 }
 
@@ -52,6 +70,12 @@ SummaryTexts englishTexts() {
   t.close = QString::fromUtf8("C&lose");
   t.working = QString::fromUtf8("Summarizing the document \u2026");
   t.notFound = QString::fromUtf8("The document %1 was not found or cannot be read.");
+  t.notRead = QString::fromUtf8(
+      "Tessaly does not read documents of the type %1. It reads .htm, .html, .xml, .txt, "
+      ".pdf and .doc files.");
+  t.notReadNoExtension = QString::fromUtf8(
+      "Tessaly does not read this document: its name has no extension that tells its "
+      "type. Tessaly reads .htm, .html, .xml, .txt, .pdf and .doc files.");
   t.noSummary = QString::fromUtf8(
       "This document gives no summary: it holds no text that can be cut into sentences.");
   t.nothingChosen =
@@ -59,6 +83,18 @@ SummaryTexts englishTexts() {
   t.openFailed = QString::fromUtf8(
       "The document %1 could not be opened: no program is set up for it.");
   t.usage = QString::fromUtf8("Usage: tessaly-summary FILE");
+  t.help = QString::fromUtf8(
+      "Usage: tessaly-summary FILE\n"
+      "       tessaly-summary --help | --version\n"
+      "\n"
+      "Shows the summary of FILE in a window: its title, its language and the\n"
+      "sentences that represent it best.\n"
+      "\n"
+      "  --help     show this text\n"
+      "  --version  show the version\n");
+  t.noDisplay = QString::fromUtf8(
+      "The window cannot be opened: no display is reachable (DISPLAY or WAYLAND_DISPLAY "
+      "must name a running graphical session).");
   return t;
 }
 

@@ -23,10 +23,14 @@ struct SummaryTexts {
   QString close;
   QString working;
   QString notFound;         // %1: the document's path
+  QString notRead;          // %1: the document's extension, as ".rtf"
+  QString notReadNoExtension;
   QString noSummary;
   QString nothingChosen;
   QString openFailed;       // %1: the document's path
   QString usage;
+  QString help;             // the text of --help, ending in a line break
+  QString noDisplay;        // why no window could be opened
 };
 
 // German for a German locale, English for every other.

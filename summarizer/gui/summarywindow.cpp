@@ -191,11 +191,13 @@ void SummaryWindow::showScored() {
       break;
     case ScoringFailure::kDocumentNotFound:
     case ScoringFailure::kReferenceNotFound:
+      documentFailed_ = true;
       showMessage(texts_.notFound.arg(path));
       emit scoringFinished();
       return;
     case ScoringFailure::kNotCreated:
-      showMessage(texts_.noSummary);
+      documentFailed_ = true;
+      showMessage(notCreatedMessage());
       emit scoringFinished();
       return;
   }
@@ -215,6 +217,16 @@ void SummaryWindow::showScored() {
   }
   updateSummary();
   emit scoringFinished();
+}
+
+QString SummaryWindow::notCreatedMessage() const {
+  // Text extraction fails alike for a type it does not read and for a document without
+  // text; only the first is told by the name, and the user needs to know which it was.
+  if (isRecognisedExtension(source_.documentPath, ExtensionTable::Summarizer)) {
+    return texts_.noSummary;
+  }
+  const QString suffix = QFileInfo(QFile::decodeName(source_.documentPath.c_str())).suffix();
+  return suffix.isEmpty() ? texts_.notReadNoExtension : texts_.notRead.arg("." + suffix);
 }
 
 void SummaryWindow::showMessage(const QString& text) {

@@ -59,6 +59,10 @@ class SummaryWindow : public QDialog {
   QString summaryText() const;
   // The message shown instead of a summary; empty when a summary is shown.
   QString message() const;
+  // True once the scoring has ended without a summary: the document was not found or
+  // cannot be read, is of a type that is not read, or holds no sentence. message() then
+  // says which. A length that leaves no sentence is the user's choice, not a failure.
+  bool documentFailed() const { return documentFailed_; }
 
   QSpinBox* lengthBox() const { return length_; }
   QComboBox* unitBox() const { return unit_; }
@@ -79,6 +83,7 @@ class SummaryWindow : public QDialog {
   void buildLayout();
   void showScored();
   void showMessage(const QString& text);
+  QString notCreatedMessage() const;
   void unitChanged();
   void updateSummary();
   void copySummary();
@@ -91,6 +96,7 @@ class SummaryWindow : public QDialog {
   std::shared_ptr<ScoredDocument> scored_;
   QThread* scoring_ = nullptr;
   bool scoredShown_ = false;  // showScored has run
+  bool documentFailed_ = false;
   std::vector<SummarySentence> bestFirst_;
   int sentenceCount_ = 0;
   Unit lengthUnit_ = Unit::kSentences;  // what the number in length_ counts

@@ -229,6 +229,7 @@ class SummaryWindowTest : public QObject {
     QCOMPARE(window->message(),
              QString("At this length no sentence is left. Choose a greater length."));
     QVERIFY(!window->copyButton()->isEnabled());
+    QVERIFY(!window->documentFailed());  // the user's choice, not a failure
     window->lengthBox()->setValue(15);
     QCOMPARE(window->summaryText(), librarySummary(path, 1, false));
     QVERIFY(window->copyButton()->isEnabled());
@@ -271,10 +272,22 @@ class SummaryWindowTest : public QObject {
     const QString notFound = "The document %1 was not found or cannot be read.";
     const QString none =
         "This document gives no summary: it holds no text that can be cut into sentences.";
+    const QByteArray text("The garden needs rain. The roses bloom in June.");
     QTest::newRow("missing") << "missing.txt" << QByteArray() << notFound;
     QTest::newRow("a folder") << "" << QByteArray() << notFound;
     QTest::newRow("empty") << "empty.txt" << QByteArray("") << none;
     QTest::newRow("blanks only") << "blank.txt" << QByteArray(" \n\t\n   \n") << none;
+    // Sentences in a type that is not read: the type is the cause, not the text.
+    QTest::newRow("unsupported type")
+        << "notes.rtf" << text
+        << "Tessaly does not read documents of the type .rtf. It reads .htm, .html, .xml, "
+           ".txt, .pdf and .doc files.";
+    QTest::newRow("no extension")
+        << "README" << text
+        << "Tessaly does not read this document: its name has no extension that tells its "
+           "type. Tessaly reads .htm, .html, .xml, .txt, .pdf and .doc files.";
+    // A missing document of such a type is missing first.
+    QTest::newRow("missing, unsupported type") << "gone.rtf" << QByteArray() << notFound;
   }
   void showsAMessageWhenThereIsNoSummary() {
     QFETCH(QString, name);
@@ -289,6 +302,12 @@ class SummaryWindowTest : public QObject {
     auto window = makeWindow(QFile::encodeName(path).toStdString());
     QVERIFY(scored(*window));
     QCOMPARE(window->message(), message.contains("%1") ? message.arg(path) : message);
+    QVERIFY(window->documentFailed());  // the program's exit code
+    if (QByteArray(QTest::currentDataTag()) == "unsupported type") {
+      // The longest message, to look at: it wraps within the window.
+      QTest::qWait(0);
+      QVERIFY(window->grab().save(QString(TESSALY_BINARY_DIR) + "/summary-unsupported.png"));
+    }
     QVERIFY(window->summaryText().isEmpty());
     QVERIFY(!window->copyButton()->isEnabled());
     QVERIFY(!window->lengthBox()->isEnabled());
