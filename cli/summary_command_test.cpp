@@ -167,7 +167,8 @@ TEST_F(SummaryCommandTest, EveryPercentageLineHasItsSentenceAndOneSentenceIsAHun
 }
 
 TEST_F(SummaryCommandTest, JsonHoldsFilePercentagesAndTextsAsValidUtf8) {
-  // A Latin-1 document whose one sentence needs escapes, under a name that is no UTF-8.
+  // A Latin-1 document whose one sentence needs escapes, under a name that is no UTF-8:
+  // its bytes are read as ISO-8859-1 characters, as for every command's --json.
   const std::string document = documents_.write(
       "gr\xFC\xDF.txt", "Der Pfad C:\\Daten hei\xDFt \"Gr\xFC\xDF" "e\" f\xFCr G\xE4ste\x01 im Haus.");
   std::string folder = cli::jsonString(documents_.path().string() + platform::pathSeparator());
@@ -176,7 +177,7 @@ TEST_F(SummaryCommandTest, JsonHoldsFilePercentagesAndTextsAsValidUtf8) {
   EXPECT_EQ(escaped.status, 0);
   EXPECT_EQ(escaped.standardOutput,
             asOutputText("{\"file\":" + folder +
-                         "gr\xEF\xBF\xBD\xEF\xBF\xBD.txt\",\"sentences\":[{\"percentage\":100,"
+                         "gr\xC3\xBC\xC3\x9F.txt\",\"sentences\":[{\"percentage\":100,"
                          "\"text\":\"Der Pfad C:\\\\Daten hei\xC3\x9Ft \\\"Gr\xC3\xBC\xC3\x9F"
                          "e\\\" f\xC3\xBCr G\xC3\xA4ste\\u0001 im Haus.\"}]}\n"));
 
