@@ -29,10 +29,11 @@ ShowUninstDetails show
 !define MUI_ABORTWARNING
 ; The licence is shown for information: the GPL asks nobody to accept it to install or use
 ; the programs, so the page goes on with "Next" rather than "I Agree". Its text is also
-; installed, as DeskLore\LICENSE.txt.
+; installed, as DeskLore\LICENSE.txt. (The path is relative to this script's folder,
+; where makensis works.)
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseNote)"
-!insertmacro MUI_PAGE_LICENSE "${__FILEDIR__}/../LICENSE"
+!insertmacro MUI_PAGE_LICENSE "../LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
