@@ -16,8 +16,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_TESTS=OFF \
   -DTESSALY_BENCH=OFF -DTESSALY_FUZZ=OFF -DTESSALY_GUI=OFF -DTESSALY_NAUTILUS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${programs[@]}"
 
-# A plain install would want every program of the tree: install the root's folders
-# (component "root") and each built program (its own component) only.
+# A plain install would want every program of the tree: install the scratch folder and
+# the licence text (component "root") and each built program (its own component) only.
 root=$PWD/demo-root
 rm -rf "$root"
 for component in root "${programs[@]}"; do
