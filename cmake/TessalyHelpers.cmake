@@ -72,9 +72,12 @@ endfunction()
 
 # tessaly_install_program(TARGET [COMMAND]): installs a program into ROOT/DeskLore; in the
 # package into /usr/lib/tessaly/DeskLore, and with COMMAND a link to it in /usr/bin.
+# In the self-contained root each program is an install component named after it, so a
+# build of only some programs installs just those (`cmake --install --component NAME`,
+# as tools/demo.sh does); a plain `cmake --install` still installs every one.
 function(tessaly_install_program target)
   cmake_parse_arguments(P "COMMAND" "" "" ${ARGN})
-  install(TARGETS ${target} RUNTIME DESTINATION DeskLore)
+  install(TARGETS ${target} RUNTIME DESTINATION DeskLore COMPONENT ${target})
   if(TESSALY_PACKAGE)
     install(TARGETS ${target} RUNTIME DESTINATION ${TESSALY_PACKAGE_ROOT}/DeskLore
             COMPONENT package EXCLUDE_FROM_ALL)

@@ -27,6 +27,13 @@ ShowInstDetails show
 ShowUninstDetails show
 
 !define MUI_ABORTWARNING
+; The licence is shown for information: the GPL asks nobody to accept it to install or use
+; the programs, so the page goes on with "Next" rather than "I Agree". Its text is also
+; installed, as DeskLore\LICENSE.txt. (The path is relative to this script's folder,
+; where makensis works.)
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenseNote)"
+!insertmacro MUI_PAGE_LICENSE "../LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -37,6 +44,8 @@ ShowUninstDetails show
 !insertmacro MUI_LANGUAGE "German"
 !insertmacro MUI_LANGUAGE "English"
 
+LangString LicenseNote ${LANG_GERMAN} "Tessaly ist freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version. Um Tessaly zu installieren und zu benutzen, müssen Sie ihr nicht zustimmen."
+LangString LicenseNote ${LANG_ENGLISH} "Tessaly is free software under the GNU General Public License, version 3 or (at your option) any later version. You need not accept it to install and use Tessaly."
 LangString RegisterFailed ${LANG_GERMAN} "Die Explorer-Erweiterung $0 konnte nicht registriert werden. Fehlen Administratorrechte?"
 LangString RegisterFailed ${LANG_ENGLISH} "The Explorer extension $0 could not be registered. Are administrator rights missing?"
 LangString StartMenuFinder ${LANG_GERMAN} "Tessaly Kinfold"

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample documents: sets up a fresh Debian 12 machine,
-# builds and installs Tessaly into ./demo-root, indexes a copy of samples/docs, ranks
-# the DB against one document and summarizes it.
+# builds the two command-line programs in build-demo/, installs them into ./demo-root,
+# indexes a copy of samples/docs, ranks the DB against one document and summarizes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# A build folder of its own with only the two programs the demo runs: no tests,
+# benchmarks, fuzz targets, Qt windows or GNOME Files extension, so that a fresh machine
+# compiles a few minutes rather than the whole tree, and build/ (tools/test.sh, the
+# package) stays as it is.
+build=build-demo
+programs=(tessaly Tessaly-Preview)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_TESTS=OFF \
+  -DTESSALY_BENCH=OFF -DTESSALY_FUZZ=OFF -DTESSALY_GUI=OFF -DTESSALY_NAUTILUS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${programs[@]}"
 
+# A plain install would want every program of the tree: install the scratch folder and
+# the licence text (component "root") and each built program (its own component) only.
 root=$PWD/demo-root
 rm -rf "$root"
-cmake --install build --prefix "$root" >/dev/null
+for component in root "${programs[@]}"; do
+  cmake --install "$build" --prefix "$root" --component "$component" >/dev/null
+done
 mkdir -p "$root/documents"
 cp -r samples/docs/. "$root/documents/"
 export TESSALY_ROOT=$root
