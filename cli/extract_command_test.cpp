@@ -149,7 +149,7 @@ TEST_F(ExtractCommandTest, ErrorsAndUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.standardOutput.find("usage: tessaly extract"), std::string::npos);
   // The output follows the locale (PrintsUtf8UnderAUtf8Locale); the help says so.
-  EXPECT_NE(help.standardOutput.find("in the\nencoding of the locale"), std::string::npos)
+  EXPECT_NE(help.standardOutput.find(asOutputText("in the\nencoding of the locale")), std::string::npos)
       << help.standardOutput;
   EXPECT_EQ(help.standardOutput.find("as they are (ISO-8859-1)"), std::string::npos);
 }

@@ -256,7 +256,9 @@ TEST_F(SummaryCommandTest, SpeaksGermanUnderAGermanLocaleAndEnglishOtherwise) {
 TEST_F(SummaryCommandTest, DocumentsWithoutASummaryExitWith1AndNameTheCause) {
   const std::string folder = documents_.path().string();
   const std::string fifo = documents_.file("pipe.txt");
-  const bool haveFifo = platform::runAndWait("/usr/bin/mkfifo", {"mkfifo", fifo}) == 0;
+  // Under Wine a Linux mkfifo would run too, but a Windows program sees no FIFO there.
+  const bool haveFifo = platform::pathSeparator() == '/' &&
+                        platform::runAndWait("/usr/bin/mkfifo", {"mkfifo", fifo}) == 0;
   struct Case {
     std::vector<std::string> arguments;
     std::string message;  // after "tessaly summary: "
