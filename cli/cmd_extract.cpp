@@ -152,6 +152,12 @@ int runExtract(const std::vector<std::string>& arguments) {
       if (!writeOutput(textForOutput(s->text)) || !writeOutput("\n")) break;
     }
   }
+  if (doc.readInPart) {
+    std::fprintf(stderr,
+                 "tessaly extract: %s: read the first %d sentences; the rest of the document "
+                 "is past what a reader keeps\n",
+                 options.file.c_str(), static_cast<int>(doc.sentenceCount));
+  }
   return 0;
 }
 

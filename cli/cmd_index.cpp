@@ -8,6 +8,7 @@
 
 #include "cli/command.h"
 #include "cli/finder_options.h"
+#include "cli/interruption.h"
 #include "finder/dbname.h"
 #include "finder/indexworker.h"
 #include "finder/progress.h"
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "path, size and modification time) and takes the others' records over from the old\n"
     "index, as noted in the file NAME.stamp beside it; the result is the same, byte for\n"
     "byte, as a build from scratch.\n"
+    "Ctrl-C (or SIGTERM) stops the build: its unfinished files are removed, the DB stays\n"
+    "as it was, and the exit status is 130.\n"
     "\n"
     "  --full    read every document anew, ignoring what the last build noted\n"
     "  --verbose list every document that was skipped, with the reason\n"
@@ -180,7 +183,12 @@ int runIndex(const std::vector<std::string>& arguments) {
 
   auto started = std::chrono::steady_clock::now();
   TerminalProgress progress;
-  IndexOutcome outcome = runIndexWorker(job, now, progress);
+  IndexOutcome outcome;
+  {
+    InterruptionGuard interruption;
+    job.cancel = &interruption.flag();
+    outcome = runIndexWorker(job, now, progress);
+  }
   progress.finish();
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -206,6 +214,12 @@ int runIndex(const std::vector<std::string>& arguments) {
                    "catalogue are unchanged\n",
                    job.dbName.c_str(), platform::describeFileStatus(outcome.failure).c_str());
       return 1;
+    case IndexStatus::kCancelled:
+      std::fprintf(stderr,
+                   "tessaly index: interrupted; the DB %s was not changed, its previous "
+                   "index is kept\n",
+                   job.dbName.c_str());
+      return 130;
     case IndexStatus::kAlreadyRunning:
     case IndexStatus::kBuilt:
       break;
@@ -237,6 +251,10 @@ int runIndex(const std::vector<std::string>& arguments) {
   } else if (!outcome.fullBuildReason.empty() && !full) {
     // The stamp of the old index could not be trusted: say why this build took longer.
     std::printf("read every document: %s\n", outcome.fullBuildReason.c_str());
+  }
+  for (const PartlyReadDocument& partly : outcome.partlyRead) {
+    std::printf("read the first %d sentences of %s: the rest is past what a reader keeps\n",
+                partly.sentences, partly.path.c_str());
   }
   if (!outcome.skipped.empty()) {
     std::printf("skipped %zu documents: %s%s\n", outcome.skipped.size(),

@@ -17,6 +17,7 @@
 #include "platform/childprocess.h"
 #include "platform/filelock.h"
 #include "platform/process.h"
+#include "platform/testsupport/capture.h"
 #include "textextract/testsupport/extractsupport.h"
 
 namespace tessaly {
@@ -785,6 +786,135 @@ TEST_F(CommandsTest, KilledRebuildsLeaveTheOldDbOrTheNewOneWhole) {
   EXPECT_EQ(filesIn(docs_ / n),
             (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".stamp", n + ".vec",
                                       n + ".wdx"}));
+}
+
+// Ctrl-C and SIGTERM reach the build while a converter holds it: the converter is a
+// script that says it started and waits until the test lets it go, so the signal always
+// arrives in the middle of the build.
+TEST_F(CommandsTest, InterruptedBuildsRemoveTheirStagingFilesKeepTheOldDbAndExit130) {
+  const fs::path programs = root_.path() / "root" / "DeskLore";
+  const fs::path started = root_.path() / "converter-started";
+  const fs::path release = root_.path() / "converter-released";
+  fs::create_directories(programs);
+  const fs::path converter = programs / "tescvpdf";
+  writeFile(converter, "#!/bin/sh\n"
+                       ": > '" + started.string() + "'\n"
+                       "while [ ! -e '" + release.string() + "' ]; do sleep 0.02; done\n"
+                       "printf '<p>Ein Satz aus dem Bericht, der gelesen wurde.</p>' > \"$2\"\n");
+  fs::permissions(converter, fs::perms::owner_all);
+  writeFile(docs_ / "de" / "bericht.pdf", "%PDF-1.4\n");
+
+  writeFile(release, "");
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  const std::string n = dbName();
+  auto indexBytes = [&] {
+    std::string all;
+    for (const std::string& name : filesIn(docs_ / n)) all += name + ":" + readFile(docs_ / n / name);
+    return all + readFile(cataloguePath());
+  };
+  const std::string before = indexBytes();
+  writeFile(docs_ / "en" / "new.txt", "A new document. It would change the index.\n");
+
+  for (bool terminate : {false, true}) {
+    SCOPED_TRACE(terminate ? "SIGTERM" : "SIGINT");
+    fs::remove(started);
+    fs::remove(release);
+    const std::string out = (root_.path() / "out.txt").string();
+    const std::string err = (root_.path() / "err.txt").string();
+    long child = platform::startProcess(
+        "/bin/sh", {"sh", "-c", "exec \"$@\" >'" + out + "' 2>'" + err + "'", "sh", kProgram,
+                    "index", "--full", docs_.string(), rootOption()});
+    ASSERT_GT(child, 0);
+    // The converter runs only once the build has started writing its staging files.
+    for (int i = 0; i < 6000 && !fs::exists(started); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(started)) << "the build never reached the converter";
+    if (!platform::interruptProcess(child, terminate)) GTEST_SKIP() << "no signals here";
+    writeFile(release, "");
+    EXPECT_EQ(platform::waitProcess(child), 130);
+    const std::string message = readFile(err);
+    EXPECT_NE(message.find("interrupted"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_EQ(indexBytes(), before);
+  }
+}
+
+// Whether user 65534 ("nobody") can read `file`; nullopt when this process cannot act
+// as another user (it is not the superuser, or setpriv is missing).
+std::optional<bool> nobodyCanRead(const fs::path& file) {
+  const auto id = platform::runAndCapture("/usr/bin/id", {"id", "-u"});
+  if (!id || id->standardOutput != "0\n" || !fs::exists("/usr/bin/setpriv")) return std::nullopt;
+  const auto run = platform::runAndCapture(
+      "/usr/bin/setpriv", {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                           "/bin/cat", file.string()});
+  return run && run->status == 0;
+}
+
+// An index holds the paths and a sentence of its documents: one document or folder
+// closed to others makes it the owner's alone, and it is shared again once all are open.
+TEST_F(CommandsTest, AnIndexIsAsPrivateAsItsMostPrivateDocument) {
+  fs::permissions(root_.path(), fs::perms(0755));
+  const fs::path secretFolder = docs_ / "de" / "privat";
+  fs::create_directories(secretFolder);
+  writeFile(secretFolder / "tagebuch.txt", "Heute habe ich niemandem etwas erzählt. Das bleibt so.\n");
+  const fs::path secretFile = docs_ / "en" / "diary.txt";
+  writeFile(secretFile, "Nobody may read this diary. It is mine alone.\n");
+  struct Case {
+    const char* what;
+    fs::perms folder;
+    fs::perms file;
+    bool ownerOnly;
+  } cases[] = {
+      {"every document open", fs::perms(0755), fs::perms(0644), false},
+      {"a document closed", fs::perms(0755), fs::perms(0600), true},
+      {"a folder on the way closed", fs::perms(0700), fs::perms(0644), true},
+      {"a folder that others may enter but not list", fs::perms(0711), fs::perms(0644), true},
+      {"every document open again", fs::perms(0755), fs::perms(0644), false},
+  };
+  const std::string n = dbName();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(secretFolder, c.folder);
+    fs::permissions(secretFile, c.file);
+    ProgramRun run = tessaly({"index", docs_.string(), rootOption()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const fs::perms others = fs::perms::others_all | fs::perms::group_all;
+    EXPECT_EQ((fs::status(docs_ / n).permissions() & others) == fs::perms::none, c.ownerOnly);
+    const std::vector<std::string> files = filesIn(docs_ / n);
+    ASSERT_EQ(files.size(), 6u);
+    for (const std::string& name : files) {
+      const fs::path file = docs_ / n / name;
+      EXPECT_EQ((fs::status(file).permissions() & others) == fs::perms::none, c.ownerOnly) << name;
+      if (std::optional<bool> readable = nobodyCanRead(file)) {
+        EXPECT_EQ(*readable, !c.ownerOnly) << name;
+      }
+    }
+    // The catalogue lists the user's folders, whatever the documents.
+    EXPECT_EQ(fs::status(cataloguePath()).permissions() & others, fs::perms::none);
+    EXPECT_EQ(fs::status(root_.path() / "root" / "tmp").permissions() & others, fs::perms::none);
+  }
+}
+
+// A text longer than the readers keep is indexed from its first part, and both the
+// index report and `extract` name it.
+TEST_F(CommandsTest, DocumentsReadInPartAreNamed) {
+  std::string text;
+  for (int i = 0; i < 6000; ++i) text += "Der Satz Nummer " + std::to_string(i) + " steht hier.\n";
+  const fs::path longText = docs_ / "de" / "lang.txt";
+  writeFile(longText, text);
+  ProgramRun index = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(index.status, 0) << index.err;
+  EXPECT_NE(index.out.find("read the first 5001 sentences of " + longText.string()),
+            std::string::npos)
+      << index.out;
+  EXPECT_EQ(index.out.find("read the first", index.out.find("read the first") + 1),
+            std::string::npos)
+      << "only the long text is named:\n" << index.out;
+  ProgramRun extract = tessaly({"extract", longText.string()});
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  EXPECT_NE(extract.err.find("read the first 5001 sentences"), std::string::npos) << extract.err;
+  EXPECT_EQ(std::count(extract.out.begin(), extract.out.end(), '\n'), 5001);
 }
 
 TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {

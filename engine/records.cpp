@@ -31,6 +31,7 @@ void DocumentRecord::clear() {
   distance = weightSum = sentenceCount = minScore = levelScore = 0;
   vector.fill(0);
   language = reserved1 = reserved2 = 0;
+  readInPart = false;
 }
 
 void DocumentRecord::setId(const std::string& text) {

@@ -64,6 +64,9 @@ struct DocumentRecord {
   int32_t reserved1 = 0;
   int32_t reserved2 = 0;
   std::vector<RankedNode> sortedSentences;  // ascending by score (rankSentences)
+  // Set by text extraction when a reader's limits stopped it before the document's end,
+  // so the sentences are those of its first part only. Not stored in any index file.
+  bool readInPart = false;
 
   DocumentRecord() = default;
   explicit DocumentRecord(std::string documentPath) : path(std::move(documentPath)) {}

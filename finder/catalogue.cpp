@@ -63,7 +63,10 @@ bool writeCatalogue(Catalogue& catalogue, const std::string& path, platform::Fil
       record.htmlresult.clear();
     }
   }
-  if (!platform::replaceFile(platform::fileWriterOr(writer), path, formatCatalogue(cleaned)).ok()) {
+  // The list of a user's folders is the user's alone.
+  if (!platform::replaceFile(platform::fileWriterOr(writer), path, formatCatalogue(cleaned),
+                             true)
+           .ok()) {
     return false;
   }
   catalogue = std::move(cleaned);

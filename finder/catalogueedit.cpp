@@ -38,7 +38,8 @@ std::string keepDamagedCatalogue(const std::string& cataloguePath) {
   for (int attempt = 2; platform::pathExists(name) && attempt < 1000; ++attempt) {
     name = base + "-" + std::to_string(attempt);
   }
-  if (platform::pathExists(name) || !platform::replaceFileAtomically(name, *bytes)) {
+  if (platform::pathExists(name) ||
+      !platform::replaceFile(platform::defaultFileWriter(), name, *bytes, true).ok()) {
     return "";
   }
   return name;

@@ -8,9 +8,10 @@ namespace tessaly {
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
                           const std::string& tempFolder, const std::string& programFolder,
                           BuildIndexReport& report, platform::FileWriter* writer,
-                          unsigned workers, IndexReuse* reuse) {
+                          unsigned workers, IndexReuse* reuse,
+                          const std::atomic<bool>* cancel) {
   DocumentList entries = readDocumentList(listPath, tempFolder);
-  buildIndex(programFolder, indexBase, entries, report, writer, workers, reuse);
+  buildIndex(programFolder, indexBase, entries, report, writer, workers, reuse, cancel);
   return static_cast<int>(entries.size());
 }
 

@@ -37,11 +37,12 @@ DocumentList readDocumentList(const std::string& path, const std::string& tempFo
 // Reads the list at listPath and hands its entries to buildIndex with programFolder
 // (trailing separator; holds "tessaly.de" and the converters) and indexBase, writing
 // through `writer` (the default writer when null). Returns the number of documents
-// handed over; `report` says what became of them. `workers` and `reuse` as for
-// buildIndex. Not reentrant, as buildIndex is not.
+// handed over; `report` says what became of them. `workers`, `reuse` and `cancel` as
+// for buildIndex. Not reentrant, as buildIndex is not.
 int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
                           const std::string& tempFolder, const std::string& programFolder,
                           BuildIndexReport& report, platform::FileWriter* writer = nullptr,
-                          unsigned workers = 0, IndexReuse* reuse = nullptr);
+                          unsigned workers = 0, IndexReuse* reuse = nullptr,
+                          const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tessaly

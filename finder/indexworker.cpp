@@ -1,5 +1,5 @@
-// The index-building worker: folder walk, emptying the index folder, one engine call
-// per folder through the document list file, and the catalogue update.
+// The index-building worker: folder walk, staged index files beside the old ones, one
+// engine call per folder through the document list file, and the catalogue update.
 #include "finder/indexworker.h"
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "finder/folderwalk.h"
 #include "finder/progress.h"
 #include "finder/tagscanner.h"
+#include "platform/access.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -102,19 +103,29 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   return true;
 }
 
-// The index folder holds the index files and nothing else after a build, as it did
-// when it was emptied before each build.
-void removeOtherFiles(platform::FileWriter& writer, const std::string& indexFolder,
-                      const std::string& dbName) {
-  for (const std::string& file : listAllFiles(indexFolder)) {
-    bool indexFile = false;
-    for (const char* extension : kBuildFileExtensions) {
-      indexFile = indexFile || file == platform::joinPath(indexFolder, dbName + extension);
+// The documents of every folder of the tree, in walk order, and whether any of them, or
+// any folder on their way, is closed to other users. The index folder itself is not
+// asked: a private build before made it so, and its files are the build's own.
+struct CollectedTree {
+  std::vector<FolderDocuments> folders;
+  bool hasPrivateDocument = false;
+};
+
+CollectedTree collectTree(const FolderTree& tree, const std::string& indexFolder) {
+  CollectedTree collected;
+  collected.folders.reserve(tree.folders.size());
+  for (const std::string& folder : tree.folders) {
+    if (folder != indexFolder && !platform::isOpenToEveryone(folder)) {
+      collected.hasPrivateDocument = true;
     }
-    if (!indexFile) {
-      writer.remove(file);
+    collected.folders.push_back(collectDocuments(folder));
+    for (const std::string& document : collected.folders.back().documents) {
+      if (!collected.hasPrivateDocument && !platform::isOpenToEveryone(document)) {
+        collected.hasPrivateDocument = true;
+      }
     }
   }
+  return collected;
 }
 
 }  // namespace
@@ -197,6 +208,15 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     observer.showProgress(progress.folderFound());
   });
   outcome.totalFiles = tree.totalFiles;
+  auto cancelled = [&job] { return job.cancel != nullptr && job.cancel->load(); };
+  if (cancelled()) {
+    outcome.status = IndexStatus::kCancelled;
+    return outcome;
+  }
+  // An index holds a sentence of every document and their paths: it is as private as
+  // the most private of them, and shared as today only when all are open to everyone.
+  const CollectedTree collected = collectTree(tree, indexFolder);
+  outcome.ownerOnly = collected.hasPrivateDocument;
 
   // The new index is written beside the old one, which stays searchable and whole
   // until the new one is complete.
@@ -209,8 +229,23 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   const std::string indexBase = platform::joinPath(indexFolder, job.dbName);
   const std::string commitLock = commitLockPath(job.paths.tempFolder, indexFolder);
   if (outcome.failure.ok()) {
+    // The folder first: once it is closed, no other user can open a staged file, not
+    // even in the moment between its creation and its own change of rights.
+    platform::FileStatus folderRights = platform::setOwnerOnly(indexFolder, outcome.ownerOnly);
+    if (!folderRights.ok() && outcome.ownerOnly) {
+      outcome.failure = folderRights;
+    }
+  }
+  if (outcome.failure.ok()) {
     std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
     outcome.failure = startStagedIndex(writer, indexBase);
+  }
+  const std::string staging = stagingBase(indexBase);
+  for (const char* extension : kBuildFileExtensions) {
+    if (outcome.failure.ok()) {
+      // The commit moves these files into place with the rights they have now.
+      outcome.failure = platform::setOwnerOnly(staging + extension, outcome.ownerOnly);
+    }
   }
   if (!outcome.failure.ok()) {
     discardStagedIndex(writer, indexBase);
@@ -220,14 +255,17 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   observer.showProgress(progress.rescale(tree.totalFiles));
   observer.clearResults();
 
-  const std::string staging = stagingBase(indexBase);
   // The old index stays in place until the commit: its unchanged records are copied
   // from there into the staged files.
   IndexReuse reuse(writer, indexBase, staging, job.programFolder, !job.fullBuild);
   outcome.fullBuildReason = reuse.fullBuildReason();
-  for (const std::string& folder : tree.folders) {
+  for (std::size_t i = 0; i < tree.folders.size(); ++i) {
+    if (cancelled()) {
+      break;
+    }
+    const std::string& folder = tree.folders[i];
     observer.showCaption(folder);
-    FolderDocuments documents = collectDocuments(folder);
+    const FolderDocuments& documents = collected.folders[i];
     {
       // The document list file and the converters' scratch files in the temp folder
       // are shared by every build of this install: one folder at a time across
@@ -241,11 +279,14 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       if (scratchLock && outcome.failure.ok()) {
         BuildIndexReport report;
         buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
-                              job.programFolder, report, job.writer, job.workers, &reuse);
+                              job.programFolder, report, job.writer, job.workers, &reuse,
+                              job.cancel);
         outcome.documents += report.recordsWritten;
         outcome.reused += report.recordsReused;
         outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
                                report.skipped.end());
+        outcome.partlyRead.insert(outcome.partlyRead.end(), report.partlyRead.begin(),
+                                  report.partlyRead.end());
         outcome.failure = report.failure;
       } else {
         // Building from an old list would index another folder's documents, and an
@@ -263,6 +304,14 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     ++outcome.folders;
     observer.showProgress(progress.folderBuilt(documents.fileCount));
   }
+  if (outcome.failure.ok() && cancelled()) {
+    // Whatever was staged is a part of the tree: it never replaces the old index.
+    discardStagedIndex(writer, indexBase);
+    observer.showPathField(job.documentPath);
+    observer.showCaption(kCaption);
+    outcome.status = IndexStatus::kCancelled;
+    return outcome;
+  }
   if (outcome.failure.ok()) {
     // Also closes the old index files, which the commit replaces.
     outcome.failure = reuse.writeStamp();
@@ -278,7 +327,6 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     outcome.status = IndexStatus::kIndexFailed;
     return outcome;
   }
-  removeOtherFiles(writer, indexFolder, job.dbName);
   observer.showPathField(job.documentPath);
   observer.showCaption(kCaption);
 

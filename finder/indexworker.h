@@ -44,6 +44,9 @@ struct IndexJob {
   // Threads that read and analyse documents (0: one per core); the index is the same
   // for every number.
   unsigned workers = 0;
+  // Set to true (from any thread) to stop the build soon: between documents, or after
+  // the folder walk. May be null: the build cannot be cancelled.
+  const std::atomic<bool>* cancel = nullptr;
   // True: read every document anew. False: documents unchanged since the last build
   // (same path, length and modification time) keep their records; the index comes out
   // the same byte for byte either way.
@@ -59,6 +62,8 @@ enum class IndexStatus {
   kNoLockFile,     // the build's lock file cannot be created (`failure` says why)
   kIndexFailed,    // the index could not be written (`failure` says why); the old
                    // index and the catalogue are as they were
+  kCancelled,      // job.cancel stopped the build; its staging files are gone, the old
+                   // index and the catalogue are as they were
 };
 
 struct IndexOutcome {
@@ -69,6 +74,7 @@ struct IndexOutcome {
   int reused = 0;              // of those, records taken over from the previous index
   std::string fullBuildReason; // why no record could be taken over, or empty
   std::vector<SkippedDocument> skipped;  // documents that got none, and why
+  std::vector<PartlyReadDocument> partlyRead;  // documents read in part (buildindex.h)
   platform::FileStatus failure;          // the cause of kNoLockFile and kIndexFailed
   int foldersSkipped = 0;      // folders whose document list could not be written (the
                                // build then stops with kIndexFailed)
@@ -76,6 +82,9 @@ struct IndexOutcome {
   std::string catalogueFailure;  // why the catalogue was not written, when it was not
   std::string damagedCatalogueKeptAs;  // where a damaged catalogue was kept, or empty
   std::string indexFolder;     // where the index was (or was to be) written
+  bool ownerOnly = false;      // a document or folder of the tree is closed to other
+                               // users, so the index files are the user's alone (0600,
+                               // its folder 0700); else they get the usual rights
   std::string date;            // the date given to the DB
   Catalogue catalogue;         // the catalogue as written, when catalogueWritten
   std::size_t position = 0;    // the built DB's position in it
@@ -113,8 +122,9 @@ std::string commitLockPath(const std::string& tempFolder, const std::string& ind
 // document list file into staging files beside the old index (progress up to 2800),
 // taking over the records of unchanged documents unless job.fullBuild (indexreuse.h),
 // writes the stamp of the new index, moves index and stamp into place when every write
-// and sync succeeded and removes the other files of the index folder, then stamps the DB with `now` in the catalogue and writes
-// it (progress 3000). A failure to write the index leaves the old index and the
+// and sync succeeded, then stamps the DB with `now` in the catalogue and writes it
+// (progress 3000). Only the files a build writes are ever replaced or removed: any
+// other file in the index folder (a user's note, say) stays as it is. A failure to write the index leaves the old index and the
 // catalogue as they were and returns kIndexFailed with the cause.
 // The catalogue file is re-read under its lock and job.entry (matched by name and by
 // folder without regard to case, appended when missing) dated there, so changes other

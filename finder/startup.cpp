@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "finder/dbname.h"
+#include "platform/access.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/userfolders.h"
@@ -40,9 +41,13 @@ FinderPaths finderPathsFor(const std::string& installRoot) {
 
 std::string prepareFinderStorage(const FinderPaths& paths) {
   if (!paths.perUser) {
-    return platform::createDirectory(paths.tempFolder)
-               ? std::string()
-               : "cannot create the temp folder " + paths.tempFolder;
+    if (!platform::createDirectory(paths.tempFolder)) {
+      return "cannot create the temp folder " + paths.tempFolder;
+    }
+    // Document lists, result lists and converter output hold the documents' paths and
+    // text: the user's alone, also in a shared root.
+    platform::setOwnerOnly(paths.tempFolder, true);
+    return std::string();
   }
   const std::size_t slash = paths.cataloguePath.find_last_of("/\\");
   const std::string catalogueFolder =

@@ -65,8 +65,10 @@ class WorkersTest : public ::testing::Test {
   }
 
   IndexOutcome build(FinderState& state, RecordingObserver& observer, const std::string& now,
-                     platform::FileWriter* writer = nullptr, bool fullBuild = false) {
+                     platform::FileWriter* writer = nullptr, bool fullBuild = false,
+                     const std::atomic<bool>* cancel = nullptr) {
     IndexJob job;
+    job.cancel = cancel;
     job.writer = writer;
     job.fullBuild = fullBuild;
     job.buildFolder = state.buildFolder;
@@ -233,6 +235,31 @@ TEST_F(WorkersTest, RebuildReplacesTheIndexAndRenewsOnlyItsDate) {
   EXPECT_EQ(onDisk[1].date, "03.01.2026 12:00:00");
 }
 
+// A folder named like the DB may have been the user's before the first build, and a
+// user may keep a note beside the index: builds replace only the files they write.
+TEST_F(WorkersTest, BuildsKeepEveryFileOfTheIndexFolderThatNoBuildWrites) {
+  const fs::path indexFolder = docs_ / makeName();
+  fs::create_directories(indexFolder);
+  const std::vector<std::pair<std::string, std::string>> userFiles = {
+      {"Einkaufsliste.txt", "Milch. Brot. Butter und Eier.\n"},
+      {makeName() + ".notes", "kept\n"},
+      {makeName() + ".building.bak", "kept too\n"},
+  };
+  for (const auto& [name, text] : userFiles) writeFile(indexFolder / name, text);
+
+  for (const char* now : {"02.01.2026 11:00:00", "03.01.2026 12:00:00"}) {
+    FinderState state = startIndexMode();
+    RecordingObserver observer;
+    IndexOutcome outcome = build(state, observer, now);
+    ASSERT_EQ(outcome.status, IndexStatus::kBuilt);
+    EXPECT_EQ(outcome.documents, sampleCount_ + 1);  // the note is a document of the tree
+    for (const auto& [name, text] : userFiles) {
+      ASSERT_TRUE(fs::exists(indexFolder / name)) << name << " after the build of " << now;
+      EXPECT_EQ(readFile(indexFolder / name), text);
+    }
+  }
+}
+
 TEST_F(WorkersTest, EntriesOtherProcessesWroteDuringABuildAreKept) {
   FinderState state = startIndexMode();  // holds the catalogue as it was at start
   ASSERT_EQ(editCatalogue(paths_.cataloguePath, paths_.tempFolder, [](Catalogue& c) {
@@ -261,7 +288,7 @@ TEST_F(WorkersTest, SecondBuildOfTheSameDbIsRefusedAndTouchesNothing) {
   EXPECT_FALSE(fs::exists(paths_.cataloguePath));
   running.reset();
   EXPECT_EQ(build(state, observer, "now").status, IndexStatus::kBuilt);
-  EXPECT_FALSE(fs::exists(docs_ / makeName() / "keep"));  // the old index folder was emptied
+  EXPECT_EQ(readFile(docs_ / makeName() / "keep"), "old index");  // not a file builds write
 }
 
 TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
@@ -378,6 +405,42 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
 
 // The finder's build takes the records of unchanged documents over from the old index;
 // the result is that of a full build, byte for byte.
+// Stops the build it observes as soon as it starts writing the index: at the caption of
+// the first folder after the result list was cleared.
+class CancellingObserver : public RecordingObserver {
+ public:
+  void showCaption(const std::string& text) override {
+    RecordingObserver::showCaption(text);
+    if (clears > 0) cancel.store(true);
+  }
+  std::atomic<bool> cancel{false};
+};
+
+TEST_F(WorkersTest, ACancelledBuildLeavesNoStagingFilesAndKeepsTheOldDbAndCatalogue) {
+  FinderState state = startIndexMode();
+  const std::string indexBase = (docs_ / makeName() / makeName()).string();
+  for (bool hadIndex : {false, true}) {
+    SCOPED_TRACE(hadIndex ? "rebuild" : "first build");
+    if (hadIndex) {
+      RecordingObserver first;
+      ASSERT_EQ(build(state, first, "02.01.2026 11:00:00").status, IndexStatus::kBuilt);
+    }
+    const std::string before = snapshot(indexBase, paths_.cataloguePath);
+    for (bool fullBuild : {false, true}) {
+      CancellingObserver observer;
+      IndexOutcome outcome =
+          build(state, observer, "03.01.2026 12:00:00", nullptr, fullBuild, &observer.cancel);
+      EXPECT_EQ(outcome.status, IndexStatus::kCancelled);
+      EXPECT_FALSE(outcome.catalogueWritten);
+      EXPECT_EQ(snapshot(indexBase, paths_.cataloguePath), before);
+      for (const auto& entry : fs::directory_iterator(docs_ / makeName())) {
+        EXPECT_FALSE(isStagingFileName(entry.path().filename().string(), makeName()))
+            << entry.path();
+      }
+    }
+  }
+}
+
 TEST_F(WorkersTest, RebuildTakesOverTheRecordsOfUnchangedDocuments) {
   const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const auto& entry : fs::recursive_directory_iterator(docs_)) {

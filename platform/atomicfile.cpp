@@ -8,7 +8,8 @@
 
 namespace tessaly::platform {
 
-FileStatus replaceFile(FileWriter& writer, const std::string& path, std::string_view contents) {
+FileStatus replaceFile(FileWriter& writer, const std::string& path, std::string_view contents,
+                       bool ownerOnly) {
   // An exclusive create with a random name: two writers never share a temporary file.
   std::random_device random;
   std::string temporary;
@@ -18,7 +19,8 @@ FileStatus replaceFile(FileWriter& writer, const std::string& path, std::string_
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
     temporary = path + suffix;
-    status = writer.open(temporary, OpenMode::kExclusive, file);
+    status = writer.open(temporary, ownerOnly ? OpenMode::kExclusiveOwnerOnly : OpenMode::kExclusive,
+                         file);
     if (status.ok() || !writer.isAlreadyExists(status)) {
       break;
     }

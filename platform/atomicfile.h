@@ -15,7 +15,9 @@ namespace tessaly::platform {
 // halfway leaves at most a stray temporary file named after `path` with a ".tmp"
 // suffix and a random part. Safe for concurrent use with the default writer; of two
 // concurrent writers, the later rename wins.
-FileStatus replaceFile(FileWriter& writer, const std::string& path, std::string_view contents);
+// With ownerOnly the new file is readable by its owner alone (platform/access.h).
+FileStatus replaceFile(FileWriter& writer, const std::string& path, std::string_view contents,
+                       bool ownerOnly = false);
 
 // replaceFile through the default writer; true on success.
 bool replaceFileAtomically(const std::string& path, std::string_view contents);

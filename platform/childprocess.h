@@ -16,6 +16,11 @@ long startProcess(const std::string& program, const std::vector<std::string>& ar
 // signal was delivered.
 bool killProcess(long processId);
 
+// Asks the child to stop as Ctrl-C on its terminal (SIGINT) or a shutdown (SIGTERM) would,
+// so it can clean up. True when the request was delivered; false where the platform has
+// no such request for a child (Windows), and tests that need it are skipped there.
+bool interruptProcess(long processId, bool terminate = false);
+
 // Waits for the child to end; returns its exit status 0..255, 128 + signal number when
 // it was killed, or -1 on error. Each child must be waited for once.
 int waitProcess(long processId);

@@ -60,6 +60,8 @@ enum class OpenMode {
   kTruncate,   // create, or empty an existing file
   kAppend,     // create, or keep the content and write at its end
   kExclusive,  // create; fail (kOther with the OS's "exists" code) when it exists
+  kExclusiveOwnerOnly,  // kExclusive, and from its creation readable by the owner alone
+                        // (0600 on POSIX; Windows: as kExclusive)
 };
 
 // Creates and opens files, moves and removes them. The default writer is safe for

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/access.h"
 #include "platform/files.h"
 
 namespace tessaly::platform {
@@ -67,9 +68,13 @@ std::string prepareScratchFolder(const StoragePlaces& places) {
   if (places.perUser) {
     return createPrivateFolders(places.scratchFolder);
   }
-  return createDirectory(places.scratchFolder)
-             ? std::string()
-             : "cannot create the folder " + places.scratchFolder;
+  if (!createDirectory(places.scratchFolder)) {
+    return "cannot create the folder " + places.scratchFolder;
+  }
+  // Converter output and result lists hold the text of documents: the user's alone,
+  // also in a shared root. A folder of another user's stays as it is.
+  setOwnerOnly(places.scratchFolder, true);
+  return std::string();
 }
 
 std::string prepareStorage(const StoragePlaces& places) {

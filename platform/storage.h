@@ -44,7 +44,8 @@ StoragePlaces storagePlaces(const std::string& installRoot, const StorageFacts& 
 StoragePlaces storagePlacesFor(const std::string& installRoot);
 
 // Makes the scratch folder exist: per user with its missing parents, each created for
-// the user alone; in the root the one folder root/tmp. Empty on success, else the cause.
+// the user alone; in the root the one folder root/tmp, made the user's alone when the
+// user owns it. Empty on success, else the cause.
 std::string prepareScratchFolder(const StoragePlaces& places);
 
 // prepareScratchFolder, and per user the catalogue folder too (created for the user

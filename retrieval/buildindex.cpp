@@ -200,8 +200,10 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
 
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
-               platform::FileWriter* writer, unsigned workers, IndexReuse* reuse) {
+               platform::FileWriter* writer, unsigned workers, IndexReuse* reuse,
+               const std::atomic<bool>* cancel) {
   report = BuildIndexReport{};
+  auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
   // Every document allocates and frees 13 kB per sentence; without this the heap hands
   // that memory back after each document and faults it in again for the next one,
   // which costs more than all the vector arithmetic.
@@ -221,6 +223,9 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   if (workers == 0) workers = defaultWorkerCount();
   ScratchClaims scratch;
   auto prepare = [&](std::size_t i) {
+    if (cancelled()) {
+      return PreparedDocument{};  // never appended: the consumer stops first
+    }
     if (reuse == nullptr) {
       return prepareDocument(documents[i], programFolder, *primary, secondary, scratch);
     }
@@ -238,6 +243,10 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   IndexFileSet& files = streams.files();
   StoredRecord stored;
   auto append = [&](std::size_t i, PreparedDocument prepared) {
+    if (cancelled()) {
+      report.cancelled = true;
+      return false;
+    }
     const DocumentListEntry& entry = documents[i];
     if (prepared.stored && !reuse->readStored(*prepared.stored, stored)) {
       // The old entry cannot be had after all: the document is read as in a full build.
@@ -256,6 +265,9 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
                         : appendIndexRecord(files, *prepared.record, report.failure);
     if (appended == AppendOutcome::kWritten) {
       ++report.recordsWritten;
+      if (prepared.record && prepared.record->readInPart) {
+        report.partlyRead.push_back({entry.link, prepared.record->sentenceCount});
+      }
       if (reuse != nullptr) {
         report.recordsReused += prepared.stored ? 1 : 0;
         reuse->stampAppended(entry, prepared.identity,

@@ -2,6 +2,7 @@
 // files of an index.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,25 @@ struct SkippedDocument {
   SkipReason reason;
 };
 
+// A document that got a record from the first part of its text only: a reader's limits
+// stopped before its end (DocumentRecord::readInPart).
+struct PartlyReadDocument {
+  std::string path;   // the entry's link
+  int sentences = 0;  // the sentences that were read
+};
+
 // What one build did, for callers that report errors (the command line, the finder).
 struct BuildIndexReport {
   bool filesOpened = false;  // false: an index file could not be opened, nothing written
   int recordsWritten = 0;    // documents that got a record
   int recordsReused = 0;     // of those, records copied from the old index (`reuse`)
   bool writeFailed = false;  // a write or the final flush of an index file failed
+  bool cancelled = false;    // the caller's cancel flag stopped the build early
   platform::FileStatus failure;          // the first open, write or flush failure
   std::vector<SkippedDocument> skipped;  // documents without a record, in list order
+  // Documents read anew by this build that got a record of their first part only, in
+  // list order; records taken over from the old index are not looked at again.
+  std::vector<PartlyReadDocument> partlyRead;
 };
 
 // buildIndex that also fills `report` and writes through `writer` (the default writer
@@ -55,10 +67,13 @@ struct BuildIndexReport {
 // time match the old index's stamp gets its old record copied, with the offsets of its
 // new place, instead of being extracted: the same bytes either way. Every appended
 // record is stamped into `reuse`.
+// With `cancel`, the build checks the flag before each document and stops once it is
+// true (report.cancelled): the files then hold the records appended so far, so the
+// caller discards them, as after a failure.
 // Returns 0 always, like buildIndex.
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
                platform::FileWriter* writer = nullptr, unsigned workers = 0,
-               IndexReuse* reuse = nullptr);
+               IndexReuse* reuse = nullptr, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tessaly

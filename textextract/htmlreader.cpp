@@ -30,9 +30,11 @@ class HtmlReader {
         pending_(doc, text) {}
 
   void run() {
+    bool reachedEnd = false;
     while (pending_.attempts() <= kMaxHtmlBreaks && pending_.length() <= kMaxPendingBytes) {
       int byte = stream_.get();
       if (byte == kEndOfStream) {
+        reachedEnd = true;
         break;
       }
       if (byte == '<') {
@@ -49,9 +51,28 @@ class HtmlReader {
       }
     }
     pending_.attemptBreak();
+    if (!reachedEnd) {
+      doc_.readInPart = textFollows();
+    }
   }
 
  private:
+  // After a limit stopped the reading: whether any text is left, not only markup and
+  // white space (closing tags after the last sentence are no part left out).
+  bool textFollows() {
+    bool inTag = false;
+    for (int byte = stream_.get(); byte != kEndOfStream; byte = stream_.get()) {
+      if (inTag) {
+        inTag = byte != '>';
+      } else if (byte == '<') {
+        inTag = true;
+      } else if (!isWhiteSpaceByte(byte)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   bool hasAnchorRule() const { return variant_ != HtmlVariant::ConvertedPdf; }
 
   void onTag() {

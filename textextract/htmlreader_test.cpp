@@ -169,6 +169,26 @@ TEST_F(HtmlReaderTest, AttemptedBreaksAreBounded) {
   EXPECT_EQ(sentences.back(), "Satz 1000 hier");
 }
 
+// A page cut by the limits says so; closing tags after the last sentence are no text.
+TEST_F(HtmlReaderTest, ReadInPartOnlyWhenTextIsLeftUnread) {
+  std::string stopped;  // 4001 attempted breaks: the reader stops after the last one
+  for (int i = 0; i < 4001; ++i) stopped += "<p>";
+  const struct {
+    const char* name;
+    std::string html;
+    bool readInPart;
+  } cases[] = {
+      {"short page", "<html><body><p>Ein Satz.</p></body></html>", false},
+      {"limit reached, only markup after", stopped + "</p>\n</body>\n</html>\n", false},
+      {"limit reached, a word after", stopped + "</p><p>Mehr Text</p>", true},
+      {"one sentence past the byte limit", std::string(150000, 'x') + ". Rest.", true},
+  };
+  for (const auto& c : cases) {
+    read(c.html);
+    EXPECT_EQ(doc_->readInPart, c.readInPart) << c.name;
+  }
+}
+
 TEST_F(HtmlReaderTest, HugeTagsAndReferencesStayBounded) {
   std::string html = "Vor <a" + std::string(300000, 'x') + "> Mitte &" +
                      std::string(300000, 'y') + "; nach dem Ende.";

@@ -36,9 +36,11 @@ short readPlainSentences(DocumentRecord& doc, ByteStream& stream) {
 
   bool inWhiteRun = false;
   int previous = ' ';  // the last byte that was not a blank; starts as a space
+  bool reachedEnd = false;
   while (pending.attempts() <= kMaxPlainBreaks && pending.length() <= kMaxPendingBytes) {
     int byte = stream.get();
     if (byte == kEndOfStream) {
+      reachedEnd = true;
       break;
     }
     if (byte == '\n') {
@@ -67,6 +69,15 @@ short readPlainSentences(DocumentRecord& doc, ByteStream& stream) {
     }
   }
   pending.attemptBreak();
+  // A limit ended the reading; only text beyond it means a part was left out.
+  if (!reachedEnd) {
+    for (int byte = stream.get(); byte != kEndOfStream; byte = stream.get()) {
+      if (!isWhiteSpaceByte(byte)) {
+        doc.readInPart = true;
+        break;
+      }
+    }
+  }
   return 1;
 }
 

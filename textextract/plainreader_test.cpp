@@ -85,6 +85,26 @@ TEST_F(PlainReaderTest, AttemptedBreaksAreBounded) {
   EXPECT_EQ(sentences.back(), "ab10!");
 }
 
+// A document cut by the limits says so, unless nothing but white space was left.
+TEST_F(PlainReaderTest, ReadInPartOnlyWhenTextIsLeftUnread) {
+  std::string stopped;  // 5001 attempted breaks: the reader stops after the last one
+  for (int i = 0; i < 5001; ++i) stopped += "x!";
+  const struct {
+    const char* name;
+    std::string text;
+    bool readInPart;
+  } cases[] = {
+      {"short text", "One sentence. Two sentences.\n", false},
+      {"limit reached at the end, white space after", stopped + "  \n\n \t", false},
+      {"limit reached, a word after", stopped + "\n\nmore", true},
+      {"one sentence past the byte limit", std::string(250000, 'y'), true},
+  };
+  for (const auto& c : cases) {
+    read(c.text);
+    EXPECT_EQ(doc_->readInPart, c.readInPart) << c.name;
+  }
+}
+
 TEST(PlainReader, UnreadableFilesReturnZero) {
   ScratchFolder folder;
   DocumentRecord missing(folder.file("missing.txt"));

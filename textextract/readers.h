@@ -23,7 +23,8 @@ enum class HtmlVariant {
 // textextract/bytestream.h); converter output is ISO-8859-1 and kept as it is. A CR
 // directly before a LF is dropped. The limits below count decoded bytes.
 // At most 4000 breaks are attempted and at most 99,999 bytes of one sentence gathered;
-// reading stops silently there, keeping the sentences found so far. Memory is three
+// reading stops there, keeping the sentences found so far, and sets doc.readInPart when
+// text (not only markup or white space) was left unread. Memory is three
 // 100,000-byte buffers plus the sentences, whatever the file size.
 short readHtmlSentences(DocumentRecord& doc, const std::string& path, HtmlVariant variant);
 

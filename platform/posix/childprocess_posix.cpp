@@ -31,6 +31,10 @@ bool killProcess(long processId) {
   return processId > 0 && kill(static_cast<pid_t>(processId), SIGKILL) == 0;
 }
 
+bool interruptProcess(long processId, bool terminate) {
+  return processId > 0 && kill(static_cast<pid_t>(processId), terminate ? SIGTERM : SIGINT) == 0;
+}
+
 int waitProcess(long processId) {
   if (processId <= 0) {
     return -1;

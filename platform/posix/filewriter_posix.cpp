@@ -82,9 +82,10 @@ class PosixFileWriter final : public FileWriter {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     if (mode == OpenMode::kTruncate) flags |= O_TRUNC;
     if (mode == OpenMode::kAppend) flags |= O_APPEND;
-    if (mode == OpenMode::kExclusive) flags |= O_EXCL;
-    // The usual permissions (0666 less the umask), like any file the user creates.
-    int handle = ::open(path.c_str(), flags, 0666);
+    if (mode == OpenMode::kExclusive || mode == OpenMode::kExclusiveOwnerOnly) flags |= O_EXCL;
+    // The usual permissions (0666 less the umask), like any file the user creates; a
+    // private file is private from its first byte, so no other user can hold it open.
+    int handle = ::open(path.c_str(), flags, mode == OpenMode::kExclusiveOwnerOnly ? 0600 : 0666);
     if (handle < 0) {
       return fromErrno(errno, path);
     }

@@ -50,6 +50,11 @@ bool killProcess(long processId) {
   return process != nullptr && TerminateProcess(process, 137);
 }
 
+bool interruptProcess(long /*processId*/, bool /*terminate*/) {
+  // A console control event reaches a whole console group, not one child.
+  return false;
+}
+
 int waitProcess(long processId) {
   HANDLE process = nullptr;
   {
