@@ -55,6 +55,9 @@ void MainDlgLogic::onBuildDb() {
   job.programFolder = programFolderWithSeparator();
   job.paths = state_.paths;
   job.indexIdle = &shared_->indexIdle;
+  // Closing the window sets it; the flag lives in the shared part, which the worker
+  // holds, so it outlives the window.
+  job.cancel = &shared_->cancelBuild;
   const int selectedPosition = dbList_.GetCurSel();
   const std::size_t selected = selectedPosition >= 0
                                    ? static_cast<std::size_t>(selectedPosition)
@@ -101,6 +104,9 @@ void MainDlgLogic::onDbBuilt(const IndexOutcome& outcome) {
       break;
     case IndexStatus::kNoTempFolder:
       showMessage({kNoTempFolderText, {}});
+      break;
+    case IndexStatus::kCancelled:
+      // Only a closing window stops its build, and a closed window shows nothing.
       break;
     case IndexStatus::kNoLockFile:
     case IndexStatus::kIndexFailed:
