@@ -243,8 +243,11 @@ TEST_F(MainDlgWinTest, StartUpInIndexModeFillsTheControlsAndTheDbList) {
   EXPECT_EQ(pane(0).shownLine(0), dbName);
   EXPECT_EQ(pane(0).GetCurSel(), 0);
   EXPECT_EQ(pane(0).itemClass(0), "ITEMSEL");
+  // The folder given is built at once; its message is the only one.
+  ASSERT_TRUE(runUntil(*window, [&] { return !messages_.empty(); }));
   ASSERT_TRUE(settle(*window));
-  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text.rfind(L"DB erstellt.", 0), 0u);
 }
 
 TEST_F(MainDlgWinTest, ClosingEndsTheLoopWithTheCommandsCode) {
