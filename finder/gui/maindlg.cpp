@@ -55,6 +55,14 @@ QStringList documentNameFilters() {
           ")"};
 }
 
+QFileDialog* newDocumentChooser(QWidget* parent) {
+  auto* dialog = new QFileDialog(parent, windowText(kChooseDocumentText).remove('&'));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  // Only the types the finder reads: any other file would find nothing.
+  dialog->setNameFilters(documentNameFilters());
+  return dialog;
+}
+
 MainDlg::MainDlg(MainDlgHooks hooks)
     : QDialog(nullptr), hooks_(std::move(hooks)), units_(QApplication::font()) {
   if (!hooks_.showMessage) {
@@ -89,12 +97,9 @@ MainDlg::MainDlg(MainDlgHooks hooks)
   }
   if (!hooks_.chooseDocument) {
     hooks_.chooseDocument = [](QWidget* parent) {
-      // Only the types the finder reads: any other file would find nothing.
-      QFileDialog dialog(parent, windowText(kChooseDocumentText).remove('&'));
-      dialog.setFileMode(QFileDialog::ExistingFile);
-      dialog.setNameFilters(documentNameFilters());
-      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                 ? dialog.selectedFiles().first()
+      std::unique_ptr<QFileDialog> dialog(newDocumentChooser(parent));
+      return dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()
+                 ? dialog->selectedFiles().first()
                  : QString();
     };
   }

@@ -19,6 +19,7 @@
 #include "finder/maindlgview.h"
 
 class QComboBox;
+class QFileDialog;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -47,6 +48,9 @@ struct MainDlgHooks {
 
 // The document chooser's file types: only those the finder reads, no "all files".
 QStringList documentNameFilters();
+// The dialog that chooses a document for the default hook: an existing file of those
+// types, over `parent`. The caller runs and deletes it.
+QFileDialog* newDocumentChooser(QWidget* parent);
 
 // Runs on the GUI thread only. The behaviour lives in MainDlgLogic; this class shows
 // what it asks for and hands it the user's actions.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -202,6 +203,26 @@ class MainDlgTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(runningWorkers() == 0, kWorkTimeoutMs);
     dlg_.reset();
     root_.reset();
+  }
+
+  // The document chooser offers the types the finder reads and nothing else: a file
+  // of another type, or "all files", would only find nothing.
+  void documentChooserOffersOnlyReadTypes() {
+    std::unique_ptr<QFileDialog> chooser(newDocumentChooser(nullptr));
+    QCOMPARE(chooser->fileMode(), QFileDialog::ExistingFile);
+    const QStringList filters = chooser->nameFilters();
+    QCOMPARE(filters.size(), 1);
+    QVERIFY2(filters[0].startsWith("Dokumente ("), qPrintable(filters[0]));
+    const QStringList patterns = filters[0].section('(', 1).chopped(1).split(' ');
+    QVERIFY(!patterns.contains("*"));
+    struct { const char* name; bool offered; } files[] = {
+        {"bericht.txt", true}, {"seite.html", true}, {"vortrag.pdf", true}, {"brief.doc", true},
+        {"quelle.cpp", true}, {"tabelle.xls", true}, {"bild.jpg", false}, {"archiv.zip", false},
+        {"README", false}};
+    for (const auto& file : files) {
+      const bool matched = QDir::match(patterns.join(' '), file.name);
+      QVERIFY2(matched == file.offered, file.name);
+    }
   }
 
   void noDbShowsTheMessageAndEnds() {
