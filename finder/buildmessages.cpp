@@ -1,4 +1,4 @@
-// German message texts for failed builds and damaged DBs.
+// German message texts for failed builds.
 #include "finder/buildmessages.h"
 
 namespace tessaly {
@@ -38,11 +38,6 @@ std::string buildFailureText(const IndexOutcome& outcome) {
   // The paths are in the system's encoding, which the window reads as UTF-8 too.
   return what + " " + fileErrorText(outcome.failure) + "\n\n" + outcome.failure.path +
          "\n\nDie bisherige DB und die DB-Liste sind unver\xC3\xA4ndert.";
-}
-
-std::string searchProblemText(const std::string& problem) {
-  return "Die DB kann nicht durchsucht werden:\n\n" + problem +
-         "\n\nBitte erstellen Sie die DB neu.";
 }
 
 }  // namespace tessaly

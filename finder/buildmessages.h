@@ -1,5 +1,5 @@
-// The finder window's texts for a build or a search that failed, as plain UTF-8 strings
-// so the window only shows them and the core stays free of the GUI toolkit.
+// The finder window's texts for a build that failed, as plain UTF-8 strings so the
+// window only shows them and the core stays free of the GUI toolkit.
 #pragma once
 
 #include <string>
@@ -15,9 +15,5 @@ std::string fileErrorText(const platform::FileStatus& status);
 // kIndexFailed): what failed, the cause, the path, and that the old DB is unchanged.
 // Empty for any other status.
 std::string buildFailureText(const IndexOutcome& outcome);
-
-// The message box text for a DB whose index files are unfit to search; `problem` is
-// the check's description (SearchOutcome::indexProblem).
-std::string searchProblemText(const std::string& problem);
 
 }  // namespace tessaly

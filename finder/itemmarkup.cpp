@@ -54,20 +54,23 @@ std::string escapeHtml(std::string_view text) {
   return escaped;
 }
 
-std::string dbItemMarkup(const DbRecord& record, std::string_view programFolder) {
+std::string dbItemMarkup(const DbRecord& record, std::string_view programFolder,
+                         const ItemLabels& labels) {
   std::string html = "<IMG SRC=\"";
   html.append(escapeHtml(programFolder)).append("/folder.gif\" WIDTH=16 HEIGHT=16><SPAN>&nbsp;");
   html.append(escapeHtml(record.name));
-  html.append("</SPAN><DIV CLASS=\"INFODIV\" STYLE=\"display:none\"><TABLE><TR><TD WIDTH=\"100\">"
-              "Directory</TD><TD WIDTH=\"100%\">");
+  html.append("</SPAN><DIV CLASS=\"INFODIV\" STYLE=\"display:none\"><TABLE><TR><TD WIDTH=\"100\">");
+  html.append(escapeHtml(labels.dbFolder)).append("</TD><TD WIDTH=\"100%\">");
   html.append(escapeHtml(record.link));
-  html.append("</TD></TR><TR><TD WIDTH=\"100\">Datum</TD><TD WIDTH=\"100%\">");
+  html.append("</TD></TR><TR><TD WIDTH=\"100\">");
+  html.append(escapeHtml(labels.dbDate)).append("</TD><TD WIDTH=\"100%\">");
   html.append(escapeHtml(record.date));
   html.append("</TD></TR></TABLE></DIV>");
   return html;
 }
 
-std::string hitItemMarkup(const RankEntry& hit, std::string_view programFolder) {
+std::string hitItemMarkup(const RankEntry& hit, std::string_view programFolder,
+                          const ItemLabels& labels) {
   std::string_view link = hit.link;
   std::size_t separator = link.find_last_of("\\/");
   std::string_view fileName = separator == std::string_view::npos ? link : link.substr(separator + 1);
@@ -79,18 +82,23 @@ std::string hitItemMarkup(const RankEntry& hit, std::string_view programFolder) 
   std::string html = "<IMG SRC=\"";
   html.append(escapeHtml(programFolder)).append("/file.gif\" WIDTH=16 HEIGHT=16>");
   // The vote is escaped too: the result file is outside input like any other.
-  html.append("<SPAN> [").append(escapeHtml(hit.vote)).append("%] ").append(name).append("</SPAN>");
+  html.append("<SPAN> [").append(escapeHtml(hit.vote)).append("%] ").append(name);
+  // Hits of one name in several folders are told apart without unfolding them.
+  if (separator != std::string_view::npos) {
+    html.append(" <SPAN CLASS=\"HITFOLDER\">(").append(folder).append(")</SPAN>");
+  }
+  html.append("</SPAN>");
   html.append("<DIV CLASS=\"INFODIV\" STYLE=\"display:none\"><TABLE>");
   if (hasSummaryRows(fileName)) {
-    html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[Summary]</FONT></TD></TR>"
-                "<TR><TD WIDTH=\"100%\">");
+    html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">");
+    html.append(escapeHtml(labels.summary)).append("</FONT></TD></TR><TR><TD WIDTH=\"100%\">");
     html.append(escapeHtml(hit.content)).append("</TD></TR>");
   }
-  html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[File]</FONT></TD></TR>"
-              "<TR><TD WIDTH=\"100%\"><A HREF=\"");
+  html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">");
+  html.append(escapeHtml(labels.file)).append("</FONT></TD></TR><TR><TD WIDTH=\"100%\"><A HREF=\"");
   html.append(linkAddress(link)).append("\" target=\"_blank\">").append(name).append("</A></TD></TR>");
-  html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">[Directory]</FONT></TD></TR>"
-              "<TR><TD WIDTH=\"100%\"><A HREF=\"");
+  html.append("<TR><TD WIDTH=\"100\"><FONT color=\"#006000\">");
+  html.append(escapeHtml(labels.folder)).append("</FONT></TD></TR><TR><TD WIDTH=\"100%\"><A HREF=\"");
   html.append(linkAddress(directory)).append("\" target=\"_blank\">").append(folder);
   html.append("</A></TD></TR></TABLE></DIV>");
   return html;

@@ -5,11 +5,6 @@
 
 namespace tessaly {
 
-const char* const kDbBuiltText = QT_TRANSLATE_NOOP(
-    "Kinfold",
-    "DB erstellt.\n\nÜber das Kontextmenü des Dateimanagers (\"Tessaly Kinfold\" zu einem "
-    "Dokument) oder hier mit \"Ähnliche Dokumente finden…\" können Sie nun zu einem Dokument "
-    "nach ähnlichen Dokumenten suchen.");
 const char* const kNoDbText = QT_TRANSLATE_NOOP(
     "Kinfold",
     "Keine Datenbank angelegt!\n\nBitte legen Sie zuerst mit \"Tessaly KinIndex\" eine "

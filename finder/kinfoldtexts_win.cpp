@@ -5,10 +5,6 @@
 
 namespace tessaly {
 
-const char* const kDbBuiltText = QT_TRANSLATE_NOOP(
-    "Kinfold",
-    "DB erstellt.\n\nÜber das Konextmenü des Windows Explorers können Sie nun zu einem "
-    "Document nach ähnlichen Dokumenten suchen.");
 const char* const kNoDbText = QT_TRANSLATE_NOOP(
     "Kinfold",
     "Keine Datenbank angelegt!\n\nBitte legen Sie zuerst mit \"Tessaly Kin Index\" eine "

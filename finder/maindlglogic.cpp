@@ -51,6 +51,8 @@ MainDlgLogic::MainDlgLogic(MainDlgView& view, ListPane& dbList, ListPane& result
 }
 
 MainDlgLogic::~MainDlgLogic() {
+  // A build that outlives its window stops and keeps the old DB.
+  shared_->cancelBuild = true;
   dbList_.setNotifyHandler(nullptr);
   resultList_.setNotifyHandler(nullptr);
   // Workers that finish later post nothing, and tasks already posted find no logic.
@@ -81,6 +83,9 @@ void MainDlgLogic::initFromCommandLine(const FinderCommandLine& commandLine) {
   shared_->indexIdle = 1;
   installRoot_ = commandLine.installRoot;
   startedWithout_ = !commandLine.hasDocument;
+  labels_ = {view_.localText(kDbFolderLabel), view_.localText(kDbDateLabel),
+             view_.localText(kHitSummaryLabel), view_.localText(kHitFileLabel),
+             view_.localText(kHitFolderLabel)};
   startRun(commandLine);
 
   view_.setThresholdPosition(kStartThresholdPosition);
@@ -104,8 +109,10 @@ void MainDlgLogic::startRun(const FinderCommandLine& commandLine) {
     view_.setDbNameReadOnly(true);
   }
   view_.setPathField(state_.documentPath);
-  // Without a folder there is nothing to build yet.
-  view_.setBuildButtonEnabled(state_.mode == FinderMode::kIndex && commandLine.hasDocument);
+  // Without a folder there is nothing to build yet; a folder given is built at once.
+  buildOnFill_ = state_.mode == FinderMode::kIndex && commandLine.hasDocument;
+  view_.setBuildButtonEnabled(buildOnFill_);
+  view_.setRemoveButtonEnabled(false);
 }
 
 void MainDlgLogic::showChooser(bool shown) {
@@ -139,7 +146,10 @@ bool MainDlgLogic::startWith(const std::string& path) {
   showChooser(false);
   damageShown_ = false;
   startRun(commandLine);
-  // A pane that is still loading fills itself when it reports ready.
+  // The list shown while choosing gives way to the run's; a pane that is still loading
+  // fills itself when it reports ready.
+  dbList_.ResetContent();
+  resultList_.ResetContent();
   if (dbList_.isReady()) {
     fillDbList();
   }
@@ -153,7 +163,7 @@ int MainDlgLogic::onNotify(const HlNotify& note) {
   if (note.controlId == dbList_.controlId()) {
     switch (note.code) {
       case kHlnReady:
-        if (!choosing_) fillDbList();
+        fillDbList();
         break;
       case kHlnItemAdded:
         dbList_.setItemClass(note.newIndex, "ITEMUP");
@@ -166,6 +176,12 @@ int MainDlgLogic::onNotify(const HlNotify& note) {
         break;
       case kHlnSelChanged:
         restyleSelection(dbList_, note);
+        updateRemoveButton();
+        if (choosing_) {
+          // No document to compare yet: the DB is only picked, to be removed.
+          if (note.hasNewItem) selectDb(dbList_.GetCurSel());
+          break;
+        }
         // While a search runs the list only shows the new selection; the selected DB
         // stays the one being searched.
         if (shared_->searchIdle.load() == 1 && note.hasNewItem) {
@@ -209,7 +225,13 @@ void MainDlgLogic::fillDbList() {
     showMessage(catalogueDamagedText(state_));
   }
   for (const DbRecord& entry : state_.catalogue) {
-    dbList_.AddString(dbItemMarkup(entry, state_.paths.programFolder));
+    dbList_.AddString(dbItemMarkup(entry, state_.paths.programFolder, labels_));
+  }
+  if (choosing_) {
+    // Started from the menu: the known DBs are shown (and can be removed), but nothing
+    // is selected or searched before a folder or document is given.
+    updateRemoveButton();
+    return;
   }
   if (state_.catalogue.empty()) {
     showMessage({kNoDbText, {}});
@@ -233,6 +255,17 @@ void MainDlgLogic::fillDbList() {
     state_.buildFolder = entry.link;
     state_.selectedDbName = entry.name;
   }
+  updateRemoveButton();
+  if (buildOnFill_) {
+    // A folder given on the command line or chosen is what the user wants indexed.
+    buildOnFill_ = false;
+    onBuildDb();
+  }
+}
+
+void MainDlgLogic::updateRemoveButton() {
+  view_.setRemoveButtonEnabled(!closed_ && !state_.catalogue.empty() &&
+                               dbList_.GetCurSel() >= 0);
 }
 
 void MainDlgLogic::selectDb(int position) {
@@ -254,6 +287,10 @@ void MainDlgLogic::onRemoveDb() {
   }
   const int selected = dbList_.GetCurSel();
   if (selected < 0 || static_cast<std::size_t>(selected) >= state_.catalogue.size()) {
+    return;
+  }
+  const DbRecord& chosen = state_.catalogue[static_cast<std::size_t>(selected)];
+  if (!view_.confirm({kConfirmRemoveText, {local(chosen.name), local(chosen.link)}})) {
     return;
   }
   // The file is re-read and changed under the catalogue lock, as builds change it, so
@@ -299,6 +336,16 @@ void MainDlgLogic::closeWith(int code) {
   }
   closed_ = true;
   stopSearchTimer();
+  view_.setRemoveButtonEnabled(false);
+  if (buildsRunning_ > 0) {
+    // A half-written index must not be left behind: the build stops between documents,
+    // and its report (onDbBuilt) ends the window.
+    pendingQuit_ = code;
+    shared_->cancelBuild = true;
+    view_.setBuildButtonEnabled(false);
+    view_.setCaption(view_.localText(kStoppingBuildCaption));
+    return;
+  }
   view_.quit(code);
 }
 

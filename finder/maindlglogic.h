@@ -13,6 +13,7 @@
 #include "finder/commandline.h"
 #include "finder/hlnotify.h"
 #include "finder/indexworker.h"
+#include "finder/itemmarkup.h"
 #include "finder/listpane.h"
 #include "finder/maindlgview.h"
 #include "finder/progress.h"
@@ -40,7 +41,9 @@ class MainDlgLogic {
 
   // Start-up from the command line: mode, paths, catalogue, fields, threshold "60%",
   // progress range, both panes attached to page 205 (the DB list fills itself when it
-  // reports ready). Called once. Without a document the chooser is shown instead.
+  // reports ready). Called once. Without a document the chooser is shown instead, beside
+  // the known DBs, which can be removed but are not searched. With a folder its DB is
+  // built as soon as the DB list has been filled.
   void initFromCommandLine(const FinderCommandLine& commandLine);
 
   // True while the window waits for a folder or document: started without one, or back
@@ -59,7 +62,7 @@ class MainDlgLogic {
   // A notification of either pane; the answer to give it (always 0: clicks select and
   // selection changes are never refused).
   int onNotify(const HlNotify& note);
-  // The buttons "DB &löschen" and the build button.
+  // The buttons "DB &löschen" (after the user confirmed it) and the build button.
   void onRemoveDb();
   void onBuildDb();
   // The user picked another threshold position.
@@ -67,9 +70,12 @@ class MainDlgLogic {
   // A tick of the search timer.
   void onSearchTimer();
   // The window ends with `code` (1 "&Beenden", 2 Escape and close box): the timer stops,
-  // the view quits; later events do nothing. Running workers go on.
+  // later events do nothing, and the view quits. While a build of this window runs, it
+  // is told to stop first (it keeps the old DB) and the view quits once it has ended;
+  // stopping() is true meanwhile. A running search goes on.
   void closeWith(int code);
   bool closed() const { return closed_; }
+  bool stopping() const { return pendingQuit_.has_value(); }
 
   const FinderState& state() const { return state_; }
   bool searchIdle() const { return shared_->searchIdle.load() == 1; }
@@ -83,6 +89,8 @@ class MainDlgLogic {
     std::atomic<int> indexIdle{1};
     std::mutex resultMutex;
     std::optional<SearchOutcome> result;  // the last search's hits, until shown
+    std::optional<WindowText> problem;    // why that search has no hits to show
+    std::atomic<bool> cancelBuild{false};  // set when the window closes during a build
     // Guards `logic`: null once the logic is gone. Workers post through it.
     std::mutex aliveMutex;
     MainDlgLogic* logic = nullptr;
@@ -97,6 +105,7 @@ class MainDlgLogic {
   void startRun(const FinderCommandLine& commandLine);
   void showChooser(bool shown);
   void fillDbList();
+  void updateRemoveButton();
   void restyleSelection(ListPane& list, const HlNotify& note);
   void selectDb(int position);
   void onDbBuilt(const IndexOutcome& outcome);
@@ -117,7 +126,11 @@ class MainDlgLogic {
   SearchProgress searchProgress_;
   bool searchTimerActive_ = false;
   bool closed_ = false;
+  std::optional<int> pendingQuit_;  // closed during a build: the code to quit with
+  int buildsRunning_ = 0;           // builds started and not yet reported back
+  bool buildOnFill_ = false;        // started with a folder: build once the list is filled
   bool damageShown_ = false;  // the damaged-catalogue message is shown once
+  ItemLabels labels_;         // the item rows' labels in the user's language
 };
 
 }  // namespace tessaly

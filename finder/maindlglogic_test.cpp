@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,9 +22,12 @@
 
 #include "finder/catalogue.h"
 #include "finder/dbname.h"
+#include "finder/folderwalk.h"
 #include "finder/itemmarkup.h"
 #include "finder/kinfoldtexts.h"
+#include "finder/searchcheck.h"
 #include "finder/testsupport/findersupport.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
@@ -137,16 +142,18 @@ class RecordingView : public MainDlgView {
   void setPathField(const std::string& text) override { pathField = text; }
   void setBuildButtonText(const char* source) override { buildButtonText = source; }
   void setBuildButtonEnabled(bool enabled) override { buildButtonEnabled = enabled; }
+  void setRemoveButtonEnabled(bool enabled) override { removeButtonEnabled = enabled; }
   void setProgressRange(int maximum) override { progressMaximum = maximum; }
   void setProgress(int position) override { progress.push_back(position); }
   void setThresholdPosition(int position) override { threshold = position; }
   int thresholdPosition() const override { return threshold; }
-  void showMessage(const WindowText& text) override {
-    std::vector<std::string> values;
-    for (const TextArg& arg : text.args) values.push_back(arg.text);
-    messages.push_back(fillTextArgs(text.source, values));
+  void showMessage(const WindowText& text) override { messages.push_back(render(text)); }
+  bool confirm(const WindowText& text) override {
+    questions.push_back(render(text));
+    return confirmAnswer;
   }
   std::string localText(const char* source) override { return source; }
+  std::string localMessage(const WindowText& text) override { return render(text); }
   std::string latin1ToLocal(const std::string& text) override { return latin1ToUtf8(text); }
   void quit(int code) override { quitCodes.push_back(code); }
   void startSearchTimer() override { timerActive = true; }
@@ -155,7 +162,8 @@ class RecordingView : public MainDlgView {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(task));
   }
-  void startWorker(std::function<void()> work) override {
+  void startWorker(WorkerKind kind, std::function<void()> work) override {
+    kinds.push_back(kind);
     ++started;
     ++running;
     workers_.emplace_back([this, work = std::move(work)] {
@@ -204,10 +212,13 @@ class RecordingView : public MainDlgView {
   bool dbNameReadOnly = false;
   std::string buildButtonText;
   bool buildButtonEnabled = false;
+  bool removeButtonEnabled = false;
   int progressMaximum = 0;
   std::vector<int> progress;
   int threshold = -1;
   std::vector<std::string> messages;  // sources with their values filled in
+  std::vector<std::string> questions;  // confirm()'s texts, filled in
+  bool confirmAnswer = true;
   std::vector<int> quitCodes;
   bool timerActive = false;
   bool chooserShown = false;
@@ -215,8 +226,14 @@ class RecordingView : public MainDlgView {
   std::vector<ChoiceKind> asked;
   std::atomic<int> running{0};
   int started = 0;  // workers started, counted on the window's thread
+  std::vector<WorkerKind> kinds;  // what each started worker does
 
  private:
+  static std::string render(const WindowText& text) {
+    std::vector<std::string> values;
+    for (const TextArg& arg : text.args) values.push_back(arg.text);
+    return fillTextArgs(text.source, values);
+  }
   std::string choose(ChoiceKind kind) {
     asked.push_back(kind);
     return chooserAnswer;
@@ -233,6 +250,16 @@ class RecordingView : public MainDlgView {
 int voteOf(const std::string& item) {
   const std::size_t open = item.find('[');
   return open == std::string::npos ? -1 : std::stoi(item.substr(open + 1));
+}
+
+// The labels the recording view gives the items: the German source texts.
+const ItemLabels kShownLabels{kDbFolderLabel, kDbDateLabel, kHitSummaryLabel, kHitFileLabel,
+                              kHitFolderLabel};
+
+// The "DB erstellt." message with its three counts filled in.
+std::string builtMessage(int documents, int reused, int skipped) {
+  return fillTextArgs(kDbBuiltText, {std::to_string(documents), std::to_string(reused),
+                                     std::to_string(skipped)});
 }
 
 // An install root with the sample documents in German and English below Texte/.
@@ -385,7 +412,7 @@ TEST_F(MainDlgLogicTest, FilledDbListSelectsTheDbHoldingTheDocumentAndSearchesIt
   ASSERT_EQ(catalogue.size(), 2u);
   ASSERT_EQ(dbList_.items.size(), 2u);
   for (std::size_t i = 0; i < catalogue.size(); ++i) {
-    EXPECT_EQ(dbList_.items[i], dbItemMarkup(catalogue[i], paths().programFolder));
+    EXPECT_EQ(dbList_.items[i], dbItemMarkup(catalogue[i], paths().programFolder, kShownLabels));
   }
   EXPECT_EQ(dbList_.classes, (std::vector<std::string>{"ITEMUP", "ITEMSEL"}));
   EXPECT_EQ(dbList_.GetCurSel(), 1);  // the English DB, which holds the document
@@ -503,32 +530,59 @@ TEST_F(MainDlgLogicTest, SelectionAndPointerRestyleItems) {
   ASSERT_TRUE(settle());
 }
 
-TEST_F(MainDlgLogicTest, BuildIndexesTheFolderAndShowsTheDatedList) {
+// A folder given is built as soon as its DB is listed; the message counts what the
+// build did, and a rebuild takes the unchanged documents over.
+TEST_F(MainDlgLogicTest, AFolderGivenIsBuiltAtOnceAndTheMessageCountsTheDocuments) {
+  std::ofstream(german_ / "leer.txt").flush();  // no text: skipped
+  // Documents changed while a build runs are read anew by the next one; these are old.
+  for (const auto& entry : fs::recursive_directory_iterator(german_)) {
+    fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  view_.holdWorkers();
   MainDlgLogic& logic = start(german_.string());
   ASSERT_EQ(dbList_.items.size(), 1u);  // the new DB, held in memory only
-  ASSERT_TRUE(settle());                // its first search finds no index yet
-  EXPECT_TRUE(resultList_.notice.empty());  // no notice in index mode
+  // Filling the list selected the DB, which searches it, and started its build.
+  EXPECT_EQ(view_.kinds, (std::vector<WorkerKind>{WorkerKind::kSearch, WorkerKind::kBuild}));
   EXPECT_FALSE(fs::exists(paths().cataloguePath));
-
   view_.progress.clear();
-  logic.onBuildDb();
-  ASSERT_TRUE(runUntil([&] { return !view_.messages.empty(); }));
-  EXPECT_EQ(view_.messages, std::vector<std::string>{kDbBuiltText});
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(resultList_.notice.empty());  // no notice in index mode
   EXPECT_EQ(view_.caption, "Tessaly - Kinfold");
   EXPECT_EQ(view_.progressMaximum, kProgressRange);
   EXPECT_NE(std::find(view_.progress.begin(), view_.progress.end(), kProgressRange),
             view_.progress.end());
-  EXPECT_TRUE(fs::is_directory(german_ / makeDbName(german_.string())));
+  const std::string indexBase = indexBaseOf(german_.string(), makeDbName(german_.string()));
+  ASSERT_TRUE(fs::exists(indexBase));
+
+  // The counts are the build's: every document of the tree but the empty one, none
+  // reused, the empty one skipped; the message sends the user to no button or menu.
+  ASSERT_EQ(view_.messages.size(), 1u);
+  std::size_t records = 0;
+  for (const std::string& folder : expandFolderTree(german_.string()).folders) {
+    records += collectDocuments(folder).documents.size();
+  }
+  --records;  // leer.txt
+  ASSERT_GT(records, 5u);
+  EXPECT_EQ(view_.messages[0], builtMessage(int(records), 0, 1));
+  EXPECT_EQ(view_.messages[0].rfind("DB erstellt.", 0), 0u);
+  for (const char* pointer : {"Kontextmen", "finden", "Explorer"}) {
+    EXPECT_EQ(view_.messages[0].find(pointer), std::string::npos) << pointer;
+  }
 
   // The list shows the catalogue as the build wrote it, with the DB selected and dated.
   const Catalogue written = readCatalogue(paths().cataloguePath, paths().tempFolder);
   ASSERT_EQ(written.size(), 1u);
   EXPECT_FALSE(written[0].date.empty());
   ASSERT_EQ(dbList_.items.size(), 1u);
-  EXPECT_EQ(dbList_.items[0], dbItemMarkup(written[0], paths().programFolder));
+  EXPECT_EQ(dbList_.items[0], dbItemMarkup(written[0], paths().programFolder, kShownLabels));
   EXPECT_EQ(dbList_.GetCurSel(), 0);
+  EXPECT_TRUE(view_.removeButtonEnabled);
+
+  // The build button builds again: nothing changed, so every record is taken over.
+  logic.onBuildDb();
   ASSERT_TRUE(settle());
-  EXPECT_TRUE(view_.messages.size() == 1);
+  ASSERT_EQ(view_.messages.size(), 2u);
+  EXPECT_EQ(view_.messages[1], builtMessage(int(records), int(records), 1));
   EXPECT_EQ(view_.progress.back(), 0);
 }
 
@@ -551,13 +605,27 @@ TEST_F(MainDlgLogicTest, RemovingDbsRefillsTheListUntilNoneIsLeft) {
   buildDb(english_);
   view_.holdWorkers();
   MainDlgLogic& logic = start((english_ / "bicycle-repair.txt").string());
-  // While a search runs nothing is removed.
+  EXPECT_TRUE(view_.removeButtonEnabled);
+  // While a search runs nothing is removed, nor asked.
   logic.onRemoveDb();
   EXPECT_EQ(readCatalogue(paths().cataloguePath, paths().tempFolder).size(), 2u);
+  EXPECT_TRUE(view_.questions.empty());
   ASSERT_TRUE(settle());
 
+  // The user is asked first, naming the DB and its folder; "no" keeps it.
+  view_.confirmAnswer = false;
+  logic.onRemoveDb();
+  ASSERT_EQ(view_.questions.size(), 1u);
+  EXPECT_EQ(view_.questions[0], fillTextArgs(kConfirmRemoveText, {makeDbName(english_.string()),
+                                                                   english_.string()}));
+  EXPECT_EQ(readCatalogue(paths().cataloguePath, paths().tempFolder).size(), 2u);
+  EXPECT_EQ(dbList_.items.size(), 2u);
+  EXPECT_TRUE(logic.searchIdle());
+
+  view_.confirmAnswer = true;
   view_.holdWorkers();
   logic.onRemoveDb();  // the English DB, selected
+  EXPECT_EQ(view_.questions.size(), 2u);
   Catalogue left = readCatalogue(paths().cataloguePath, paths().tempFolder);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].link, german_.string());
@@ -650,9 +718,10 @@ TEST_F(MainDlgLogicTest, ClosingGivesItsCodeOnceAndIgnoresLaterEvents) {
 
 TEST_F(MainDlgLogicTest, WorkersFinishingAfterTheWindowIsGoneChangeNothing) {
   buildDb(german_);
-  start(german_.string());  // index mode: the DB list selects it and a search starts
+  // Index mode: the DB list selects the DB, which starts a search and a build.
+  start(german_.string());
   // The search may already be over (it is short); that it was started is what counts.
-  ASSERT_EQ(view_.started, 1);
+  ASSERT_EQ(view_.started, 2);
   logic_->onBuildDb();
   // The search reports idle after posting its last change, which the window has not
   // run yet when it goes.
@@ -668,6 +737,141 @@ TEST_F(MainDlgLogicTest, WorkersFinishingAfterTheWindowIsGoneChangeNothing) {
   EXPECT_EQ(view_.progress.size(), shown);
   EXPECT_EQ(view_.caption, caption);
   EXPECT_TRUE(view_.messages.empty());
+}
+
+// Started from the menu, the window lists the known DBs beside the chooser: one can be
+// picked and removed, but nothing is searched before a document is given.
+TEST_F(MainDlgLogicTest, StartedWithoutDocumentListsTheDbsAndRemovesOneWithoutSearching) {
+  buildDb(german_);
+  buildDb(english_);
+  MainDlgLogic& logic = start("");
+  EXPECT_TRUE(logic.choosing());
+  ASSERT_EQ(dbList_.items.size(), 2u);
+  EXPECT_EQ(dbList_.GetCurSel(), -1);
+  EXPECT_FALSE(view_.removeButtonEnabled);  // nothing picked to remove
+  EXPECT_TRUE(view_.messages.empty());
+
+  dbList_.SetCurSel(1);
+  EXPECT_TRUE(view_.removeButtonEnabled);
+  EXPECT_EQ(view_.dbName, makeDbName(english_.string()));
+  EXPECT_EQ(view_.started, 0);  // no search without a document
+  EXPECT_FALSE(view_.timerActive);
+
+  logic.onRemoveDb();
+  ASSERT_EQ(view_.questions.size(), 1u);
+  const Catalogue left = readCatalogue(paths().cataloguePath, paths().tempFolder);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].link, german_.string());
+  ASSERT_EQ(dbList_.items.size(), 1u);
+  EXPECT_EQ(dbList_.GetCurSel(), -1);
+  EXPECT_FALSE(view_.removeButtonEnabled);
+  EXPECT_TRUE(logic.choosing());
+  EXPECT_TRUE(view_.quitCodes.empty());
+
+  // A document chosen now is searched in the DB that is left.
+  view_.chooserAnswer = (german_ / "fahrradreparatur.txt").string();
+  ASSERT_TRUE(logic.choose(ChoiceKind::kDocument));
+  ASSERT_EQ(dbList_.items.size(), 1u);
+  EXPECT_EQ(dbList_.GetCurSel(), 0);
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(resultList_.items.empty());
+}
+
+// A document search that cannot give hits tells why in place of "no similar documents";
+// the cause names the document, the folder or the index concerned.
+TEST_F(MainDlgLogicTest, ASearchThatCannotRunNamesItsCause) {
+  const std::string name = makeDbName(german_.string());
+  const fs::path gone = root_.path() / "Texte" / "weg";
+  fs::create_directories(gone);
+  fs::copy(german_ / "rezept-apfelkuchen.txt", gone / "rezept-apfelkuchen.txt");
+  std::ofstream(german_ / "leer.txt").flush();
+  std::ofstream(german_ / "foto.jpg") << "not a text";
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // the catalogue and files of the case
+    std::string document;
+    std::string notice;
+  } cases[] = {
+      {"missing document", [&] { buildDb(german_); }, (german_ / "fehlt.txt").string(),
+       fillTextArgs(kDocumentMissingText, {(german_ / "fehlt.txt").string()})},
+      {"type not read", [&] { buildDb(german_); }, (german_ / "foto.jpg").string(),
+       fillTextArgs(kDocumentTypeNotReadText, {(german_ / "foto.jpg").string(), documentPatterns()})},
+      {"document without text", [&] { buildDb(german_); }, (german_ / "leer.txt").string(), ""},
+      {"folder of the DB deleted",
+       [&] {
+         buildDb(gone);
+         fs::remove_all(gone);
+       },
+       (german_ / "fahrradreparatur.txt").string(),
+       fillTextArgs(kDbFolderGoneText, {makeDbName(gone.string()), gone.string()})},
+      {"DB never built",
+       [&] {
+         Catalogue one{{"01.01.2001 00:00:00", name, german_.string(), ""}};
+         ASSERT_TRUE(writeCatalogue(one, paths().cataloguePath));
+       },
+       (german_ / "fahrradreparatur.txt").string(),
+       fillTextArgs(kDbNotBuiltText, {name, indexBaseOf(german_.string(), name)})},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(paths().cataloguePath);
+    fs::remove_all(german_ / name);
+    c.prepare();
+    view_.messages.clear();
+    start(c.document);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(resultList_.items.empty());
+    EXPECT_TRUE(view_.messages.empty());
+    EXPECT_NE(resultList_.notice, kNoHitsText);
+    if (c.notice.empty()) {
+      // The cause is the text extraction's own words after the document's path.
+      const std::string start = fillTextArgs(kDocumentNotComparedText, {c.document, ""});
+      EXPECT_EQ(resultList_.notice.rfind(start.substr(0, start.size() - 1), 0), 0u)
+          << resultList_.notice;
+      EXPECT_GT(resultList_.notice.size(), start.size() + 5) << resultList_.notice;
+    } else {
+      EXPECT_EQ(resultList_.notice, c.notice);
+    }
+    EXPECT_EQ(view_.progress.back(), 0);
+  }
+}
+
+// Closing while a build runs stops it: the window waits for its worker, the old DB and
+// the catalogue stay as they were, and only then does the window quit.
+TEST_F(MainDlgLogicTest, ClosingDuringABuildStopsItAndQuitsWhenItHasEnded) {
+  buildDb(german_);
+  const std::string name = makeDbName(german_.string());
+  const fs::path indexFolder = german_ / name;
+  std::map<std::string, std::uintmax_t> before;
+  for (const auto& file : fs::directory_iterator(indexFolder)) {
+    before[file.path().filename().string()] = fs::file_size(file.path());
+  }
+  const auto written = fs::last_write_time(indexFolder / name);
+  fs::copy(english_ / "school-report.txt", german_ / "neu.txt");  // something to build
+
+  view_.holdWorkers();
+  MainDlgLogic& logic = start(german_.string());
+  ASSERT_EQ(view_.kinds.back(), WorkerKind::kBuild);
+  logic.closeWith(kIdCancel);
+  EXPECT_TRUE(view_.quitCodes.empty());  // not before the build has ended
+  EXPECT_TRUE(logic.stopping());
+  EXPECT_TRUE(logic.closed());
+  EXPECT_EQ(view_.caption, kStoppingBuildCaption);
+  logic.closeWith(kIdQuit);  // a second close changes nothing
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(view_.quitCodes, std::vector<int>{kIdCancel});
+  EXPECT_FALSE(logic.stopping());
+  EXPECT_TRUE(view_.messages.empty());
+
+  std::map<std::string, std::uintmax_t> after;
+  for (const auto& file : fs::directory_iterator(indexFolder)) {
+    after[file.path().filename().string()] = fs::file_size(file.path());
+  }
+  EXPECT_EQ(after, before);  // no staging file left, no index file changed
+  EXPECT_EQ(fs::last_write_time(indexFolder / name), written);
+  const Catalogue catalogue = readCatalogue(paths().cataloguePath, paths().tempFolder);
+  ASSERT_EQ(catalogue.size(), 1u);
+  EXPECT_EQ(catalogue[0].date, "01.01.2001 00:00:00");
 }
 
 }  // namespace

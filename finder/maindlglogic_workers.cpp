@@ -7,6 +7,7 @@
 #include "finder/buildmessages.h"
 #include "finder/itemmarkup.h"
 #include "finder/maindlglogic.h"
+#include "finder/searchcheck.h"
 #include "platform/clock.h"
 
 namespace tessaly {
@@ -54,6 +55,9 @@ void MainDlgLogic::onBuildDb() {
   job.programFolder = programFolderWithSeparator();
   job.paths = state_.paths;
   job.indexIdle = &shared_->indexIdle;
+  // Closing the window sets it; the flag lives in the shared part, which the worker
+  // holds, so it outlives the window.
+  job.cancel = &shared_->cancelBuild;
   const int selectedPosition = dbList_.GetCurSel();
   const std::size_t selected = selectedPosition >= 0
                                    ? static_cast<std::size_t>(selectedPosition)
@@ -65,22 +69,30 @@ void MainDlgLogic::onBuildDb() {
   // when the build has finished, so the two threads never share the list.
   job.entry = state_.catalogue[selected];
   std::shared_ptr<Shared> shared = shared_;
-  view_.startWorker([job, shared] {
+  ++buildsRunning_;
+  view_.startWorker(WorkerKind::kBuild, [job, shared] {
     WindowIndexObserver observer(shared);
     const std::string now = formatCatalogueDate(platform::localNow());
     IndexOutcome outcome = runIndexWorker(job, now, observer);
-    if (outcome.status == IndexStatus::kAlreadyRunning) {
-      return;  // another build of this window runs; it reports for itself
-    }
     // The build-finished event: it reaches the window after the reports posted before.
+    // A build refused because another one of this window runs reports too, so the
+    // window knows when no build of its own is left.
     auto built = std::make_shared<IndexOutcome>(std::move(outcome));
     postToLogic(shared, [built](MainDlgLogic& logic) { logic.onDbBuilt(*built); });
   });
 }
 
 void MainDlgLogic::onDbBuilt(const IndexOutcome& outcome) {
+  --buildsRunning_;
   if (closed_) {
+    if (pendingQuit_ && buildsRunning_ == 0) {
+      view_.quit(*pendingQuit_);
+      pendingQuit_.reset();
+    }
     return;
+  }
+  if (outcome.status == IndexStatus::kAlreadyRunning) {
+    return;  // the build that runs reports for itself
   }
   view_.setCaption("Tessaly - Kinfold");
   if (!outcome.damagedCatalogueKeptAs.empty()) {
@@ -93,13 +105,19 @@ void MainDlgLogic::onDbBuilt(const IndexOutcome& outcome) {
     case IndexStatus::kNoTempFolder:
       showMessage({kNoTempFolderText, {}});
       break;
+    case IndexStatus::kCancelled:
+      // Only a closing window stops its build, and a closed window shows nothing.
+      break;
     case IndexStatus::kNoLockFile:
     case IndexStatus::kIndexFailed:
       // A finished text of the core: shown as it stands.
       showMessage({"%1", {{TextArg::Kind::kUtf8, buildFailureText(outcome)}}});
       break;
     default:
-      showMessage({kDbBuiltText, {}});
+      showMessage({kDbBuiltText,
+                   {{TextArg::Kind::kUtf8, std::to_string(outcome.documents)},
+                    {TextArg::Kind::kUtf8, std::to_string(outcome.reused)},
+                    {TextArg::Kind::kUtf8, std::to_string(outcome.skipped.size())}}});
       break;
   }
   view_.setProgress(0);
@@ -111,12 +129,13 @@ void MainDlgLogic::onDbBuilt(const IndexOutcome& outcome) {
     state_.currentDbIndex = outcome.position;
     dbList_.ResetContent();
     for (const DbRecord& entry : state_.catalogue) {
-      dbList_.AddString(dbItemMarkup(entry, state_.paths.programFolder));
+      dbList_.AddString(dbItemMarkup(entry, state_.paths.programFolder, labels_));
     }
   }
   if (!state_.catalogue.empty()) {
     dbList_.SetCurSel(static_cast<int>(state_.currentDbIndex));
   }
+  updateRemoveButton();
 }
 
 void MainDlgLogic::startSearch(double step) {
@@ -137,12 +156,22 @@ void MainDlgLogic::startSearch(double step) {
   // The idle flag is set here, after the hits are stored, not by the search itself: the
   // timer must find the hits once it sees the flag.
   job.searchIdle = nullptr;
+  // Only a search for a document's similar ones has causes to tell; the search of a
+  // folder (index mode) is none, and its empty list says nothing.
+  const bool forDocument = state_.mode == FinderMode::kFind;
   std::shared_ptr<Shared> shared = shared_;
-  view_.startWorker([job, shared] {
-    SearchOutcome outcome = runSearchWorker(job);
+  view_.startWorker(WorkerKind::kSearch, [job, shared, forDocument] {
+    std::optional<WindowText> problem;
+    if (forDocument) problem = searchPrecheck(job);
+    SearchOutcome outcome;
+    if (!problem) {
+      outcome = runSearchWorker(job);
+      if (forDocument) problem = searchOutcomeProblem(job, outcome);
+    }
     {
       std::lock_guard<std::mutex> lock(shared->resultMutex);
       shared->result = std::move(outcome);
+      shared->problem = std::move(problem);
     }
     postToLogic(shared, [](MainDlgLogic& logic) { logic.view_.setProgress(0); });
     shared->searchIdle.store(1, std::memory_order_release);
@@ -170,16 +199,27 @@ void MainDlgLogic::onSearchTimer() {
     return;  // the pane's page is still loading; the hits wait for it
   }
   std::optional<SearchOutcome> outcome;
+  std::optional<WindowText> problem;
   {
     std::lock_guard<std::mutex> lock(shared_->resultMutex);
     outcome.swap(shared_->result);
+    problem.swap(shared_->problem);
   }
   view_.setProgress(searchProgress_.beginFill());
   resultList_.ResetContent();
   if (outcome && !outcome->indexProblem.empty()) {
     stopSearchTimer();
     view_.setProgress(0);
-    showMessage({"%1", {{TextArg::Kind::kUtf8, searchProblemText(outcome->indexProblem)}}});
+    showMessage({kDbDamagedText, {{TextArg::Kind::kUtf8, outcome->indexProblem}}});
+    return;
+  }
+  if (problem) {
+    // The cause stands where the hits would: an empty list alone would pass for
+    // "nothing similar".
+    resultList_.setNotice(view_.localMessage(*problem));
+    view_.setProgress(kProgressRange);
+    stopSearchTimer();
+    view_.setProgress(0);
     return;
   }
   if (outcome) {
@@ -188,7 +228,7 @@ void MainDlgLogic::onSearchTimer() {
       // The summary is the engine's ISO-8859-1 text; paths are in the system's encoding,
       // which the rest of the markup is then written in too.
       hit.content = view_.latin1ToLocal(hit.content);
-      resultList_.AddString(hitItemMarkup(hit, state_.paths.programFolder));
+      resultList_.AddString(hitItemMarkup(hit, state_.paths.programFolder, labels_));
     }
     // A document search that found nothing says so; the search of a folder (index
     // mode) is not one for similar documents.

@@ -31,6 +31,8 @@ inline constexpr int kThresholdPositions = 11;
 inline constexpr int kStartThresholdPosition = 4;
 
 enum class ChoiceKind { kFolder, kDocument };
+// What a worker thread does: search a DB or build one.
+enum class WorkerKind { kSearch, kBuild };
 
 // Every call comes on the window's thread, except runOnWindowThread. Texts of fields and
 // the caption are in the system's 8-bit encoding; messages and labels are WindowTexts or
@@ -50,6 +52,8 @@ class MainDlgView {
   // The build button (id 1007): its label (a source text) and whether it can be pressed.
   virtual void setBuildButtonText(const char* source) = 0;
   virtual void setBuildButtonEnabled(bool enabled) = 0;
+  // Whether "DB &löschen" (id 1005) can be pressed.
+  virtual void setRemoveButtonEnabled(bool enabled) = 0;
   // The progress bar (id 1009): its range 0..maximum and its position.
   virtual void setProgressRange(int maximum) = 0;
   virtual void setProgress(int position) = 0;
@@ -61,9 +65,15 @@ class MainDlgView {
   // Shows an information box captioned kMessageCaption and returns once the user has
   // closed it.
   virtual void showMessage(const WindowText& text) = 0;
+  // Asks `text` as a yes/no question captioned kMessageCaption, "no" the default; true
+  // when the user answered yes.
+  virtual bool confirm(const WindowText& text) = 0;
   // `source` in the user's language and the system's 8-bit encoding, as a pane takes
   // it (the result list's notice).
   virtual std::string localText(const char* source) = 0;
+  // The message `text` as the user reads it, in the system's 8-bit encoding (a pane's
+  // notice).
+  virtual std::string localMessage(const WindowText& text) = 0;
   // `text` (ISO-8859-1, as the engine writes summaries) in the system's 8-bit encoding.
   virtual std::string latin1ToLocal(const std::string& text) = 0;
 
@@ -80,8 +90,9 @@ class MainDlgView {
   // exists (MainDlgLogic calls it from its workers only while the logic exists, and the
   // view outlives the logic).
   virtual void runOnWindowThread(std::function<void()> task) = 0;
-  // Runs `work` on a new thread and returns at once; the thread may outlive the window.
-  virtual void startWorker(std::function<void()> work) = 0;
+  // Runs `work` (a search or a build, `kind`) on a new thread and returns at once; the
+  // thread may outlive the window.
+  virtual void startWorker(WorkerKind kind, std::function<void()> work) = 0;
 
   // The panel that covers the result list and offers the two choose buttons.
   virtual void showChooser(bool shown) = 0;

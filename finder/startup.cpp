@@ -68,6 +68,18 @@ std::string formatCatalogueDate(const platform::LocalDateTime& time) {
   return text;
 }
 
+namespace {
+
+void readCatalogueInto(FinderState& state) {
+  CatalogueReading reading = readCatalogueFile(state.paths.cataloguePath, state.paths.tempFolder);
+  state.catalogue = std::move(reading.entries);
+  state.catalogueDamage = reading.damage;
+  state.catalogueDamageDetail = std::move(reading.detail);
+  state.catalogueEntriesRead = state.catalogue.size();
+}
+
+}  // namespace
+
 FinderState startFinder(const FinderCommandLine& commandLine, const std::string& now) {
   FinderState state;
   state.paths = finderPathsFor(commandLine.installRoot);
@@ -76,7 +88,9 @@ FinderState startFinder(const FinderCommandLine& commandLine, const std::string&
     prepareFinderStorage(state.paths);
   }
   if (!commandLine.hasDocument) {
-    return state;  // index mode with nothing to show
+    // Index mode without a folder yet: the known DBs are shown, none is selected.
+    readCatalogueInto(state);
+    return state;
   }
   state.documentPath = commandLine.documentPath;
   std::string computedName;
@@ -90,11 +104,7 @@ FinderState startFinder(const FinderCommandLine& commandLine, const std::string&
   } else {
     state.mode = FinderMode::kFind;
   }
-  CatalogueReading reading = readCatalogueFile(state.paths.cataloguePath, state.paths.tempFolder);
-  state.catalogue = std::move(reading.entries);
-  state.catalogueDamage = reading.damage;
-  state.catalogueDamageDetail = std::move(reading.detail);
-  state.catalogueEntriesRead = state.catalogue.size();
+  readCatalogueInto(state);
   std::optional<std::size_t> match = findEntryByLink(state.catalogue, state.documentPath);
   if (!match && state.mode == FinderMode::kFind) {
     // A document is searched in the DB that indexes it; the first DB is only the

@@ -68,8 +68,8 @@ struct FinderState {
 };
 
 // Start-up from a parsed command line, with the paths of finderPathsFor (per user, its
-// folders are created here). Without a document: index mode, empty paths and
-// an empty catalogue (the window then reports that there is no DB). With one: index
+// folders are created here). Without a document: index mode, empty paths and the
+// catalogue as read, nothing selected (the window offers to choose). With one: index
 // mode when it is a folder (isDirectoryPath), else find mode; the catalogue is read and
 // the last entry whose link equals the document path without regard to case is
 // selected; in index mode a folder not yet in the catalogue gets a new entry at the

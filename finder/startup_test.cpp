@@ -128,11 +128,17 @@ TEST_F(StartFinderTest, DamagedCatalogueIsReportedWithWhatCouldBeRead) {
   EXPECT_EQ(start("/a/x.txt").catalogueDamage, CatalogueDamage::kNone);
 }
 
-TEST_F(StartFinderTest, NoDocumentMeansEmptyCatalogue) {
-  writeCatalogueEntries({{"d1", "a_mdx", "/a", ""}});
+// Started from the menu: the known DBs are read for the window to show, but no folder
+// is added and none is chosen to build.
+TEST_F(StartFinderTest, NoDocumentReadsTheCatalogueAndAddsNothing) {
+  writeCatalogueEntries({{"d1", "a_mdx", "/a", ""}, {"d2", "b_mdx", "/b", ""}});
   FinderState state = startFinder(FinderCommandLine{false, "", root_.path().string()}, "now");
   EXPECT_EQ(state.mode, FinderMode::kIndex);
-  EXPECT_TRUE(state.catalogue.empty());
+  ASSERT_EQ(state.catalogue.size(), 2u);
+  EXPECT_EQ(state.catalogue[1].link, "/b");
+  EXPECT_TRUE(state.documentPath.empty());
+  EXPECT_TRUE(state.buildFolder.empty());
+  EXPECT_TRUE(state.selectedDbName.empty());
   EXPECT_EQ(state.paths.tempFolder, (root_.path() / "tmp").string());
 }
 

@@ -84,6 +84,21 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table) {
   return findRow(path, table) != nullptr;
 }
 
+std::vector<std::string> recognisedExtensions(ExtensionTable table) {
+  std::vector<std::string> extensions;
+  for (const ExtensionRow& row : kExtensionRows) {
+    if (row.finderOnly && table != ExtensionTable::Finder) {
+      continue;
+    }
+    std::string extension = row.extension;
+    for (char& c : extension) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    extensions.push_back(std::move(extension));
+  }
+  return extensions;
+}
+
 bool usesConverter(const std::string& path, ExtensionTable table) {
   const ExtensionRow* row = findRow(path, table);
   return row != nullptr && row->handling == Handling::Convert;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/records.h"
 
@@ -46,6 +47,10 @@ short textExtract(DocumentRecord& doc, const std::string& converterFolder,
 // True when path's extension (the text from its last "." on, letter case ignored, with
 // or without one trailing double quote) is one that table handles.
 bool isRecognisedExtension(const std::string& path, ExtensionTable table);
+
+// The extensions that table handles, in lower case with their dot (".txt"), in the
+// table's order: what a file chooser offers as documents.
+std::vector<std::string> recognisedExtensions(ExtensionTable table);
 
 // True when table hands path's extension to a converter program (PDF, Word, and in the
 // finder's table Excel and PowerPoint).

@@ -2,6 +2,9 @@
 // converter start, with the stub converter program standing in for the converters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -206,6 +209,30 @@ TEST(IsRecognisedExtension, FollowsTheTable) {
   EXPECT_FALSE(isRecognisedExtension("a.pdf\"\"", ExtensionTable::Finder));
   EXPECT_FALSE(isRecognisedExtension("a.", ExtensionTable::Finder));
   EXPECT_FALSE(isRecognisedExtension("", ExtensionTable::Finder));
+}
+
+// The list a file chooser offers is the table: every extension in it is recognised in
+// either letter case, and the finder's extra types are the finder's only.
+TEST(RecognisedExtensions, ListTheTableOfEachCaller) {
+  for (ExtensionTable table : {ExtensionTable::Finder, ExtensionTable::Summarizer}) {
+    const std::vector<std::string> extensions = recognisedExtensions(table);
+    ASSERT_FALSE(extensions.empty());
+    for (const std::string& extension : extensions) {
+      EXPECT_EQ(extension[0], '.');
+      EXPECT_TRUE(isRecognisedExtension("a" + extension, table)) << extension;
+      std::string upper = extension;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_NE(upper, extension) << "listed in lower case";
+      EXPECT_TRUE(isRecognisedExtension("a" + upper, table)) << upper;
+    }
+  }
+  const std::vector<std::string> finder = recognisedExtensions(ExtensionTable::Finder);
+  const std::vector<std::string> summarizer = recognisedExtensions(ExtensionTable::Summarizer);
+  for (const char* extension : {".txt", ".pdf", ".doc", ".htm", ".cpp", ".ppt"}) {
+    EXPECT_NE(std::find(finder.begin(), finder.end(), extension), finder.end()) << extension;
+  }
+  EXPECT_EQ(std::find(summarizer.begin(), summarizer.end(), ".cpp"), summarizer.end());
+  EXPECT_EQ(std::find(finder.begin(), finder.end(), ".jpg"), finder.end());
 }
 
 }  // namespace

@@ -168,12 +168,12 @@ kinfold_run() {
   wait "$runner"
   tr -d '\r' <"$work/kinfold.exit"
 }
-# index_build: builds the DB of the sample folder through the window: the build button,
-# the "DB erstellt." message answered, then "&Beenden".
+# index_build: builds the DB of the sample folder through the window, which builds the
+# folder it is started with: the "DB erstellt." message answered, then "&Beenden".
 index_build() {
   : >"$work/kinfold.steps"
   kinfold_run 120 "-x\"$docs_win\" -t\"$win_root\"" \
-    'click "Tessaly - Kinfold" 1007 60' 'answer "Tessaly Kinfold" 110' 'click "Tessaly - Kinfold" 1 30'
+    'answer "Tessaly Kinfold" 110' 'click "Tessaly - Kinfold" 1 30'
 }
 if [[ ! -f $unix_root/DeskLore/Kinfold.exe ]]; then
   echo "installer-test: no Kinfold.exe staged, the finder is not run"

@@ -220,7 +220,7 @@ class HtmlListBoxTest : public QObject {
     QCOMPARE(evaluateNow(*list_, "document.getElementById('inner').children.length").toInt(), 1);
   }
 
-  // The hit markup's [File] and [Directory] links, clicked, must name the document and
+  // The hit markup's file and folder links, clicked, must name the document and
   // its folder exactly, also when the names hold characters special in addresses.
   void hitLinksOpenTheirFileAndFolderWhateverTheirNames() {
     const std::string folder = "/tmp/C# 100%?";
@@ -228,7 +228,8 @@ class HtmlListBoxTest : public QObject {
     tessaly::RankEntry hit;
     hit.vote = "70";
     hit.link = file;
-    QCOMPARE(list_->AddString(QString::fromStdString(tessaly::hitItemMarkup(hit, "/opt"))), 0);
+    const tessaly::ItemLabels labels{"Ordner", "Datum", "[Zusammenfassung]", "[Datei]", "[Ordner]"};
+    QCOMPARE(list_->AddString(QString::fromStdString(tessaly::hitItemMarkup(hit, "/opt", labels))), 0);
     list_->callItemFunction("OnItemExpanding", 0);
     for (int link = 0; link < 2; ++link) {
       opened_.clear();

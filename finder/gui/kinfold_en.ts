@@ -24,14 +24,6 @@ You can also drag the folder or the document onto this window.</translation>
         <translation>No similar documents found.</translation>
     </message>
     <message>
-        <source>DB erstellt.
-
-Über das Kontextmenü des Dateimanagers ("Tessaly Kinfold" zu einem Dokument) oder hier mit "Ähnliche Dokumente finden…" können Sie nun zu einem Dokument nach ähnlichen Dokumenten suchen.</source>
-        <translation>DB built.
-
-You can now search for documents similar to a document through the file manager's context menu ("Tessaly Kinfold" on a document) or here with "Find similar documents…".</translation>
-    </message>
-    <message>
         <source>Keine Datenbank angelegt!
 
 Bitte legen Sie zuerst mit "Tessaly KinIndex" eine Datenbank an
@@ -44,14 +36,6 @@ Please first create a database with "Tessaly KinIndex".
 Tessaly KinIndex is started in the file manager from the context menu (right mouse button) of a folder holding the documents to index, or in this window with "Index a folder…".
 
 Afterwards you can start Tessaly Kinfold from the file manager's context menu of a document.</translation>
-    </message>
-    <message>
-        <source>DB erstellt.
-
-Über das Konextmenü des Windows Explorers können Sie nun zu einem Document nach ähnlichen Dokumenten suchen.</source>
-        <translation>DB built.
-
-You can now search for documents similar to a document through the context menu of the Windows Explorer.</translation>
     </message>
     <message>
         <source>Keine Datenbank angelegt!
@@ -170,6 +154,98 @@ Tessaly Kinfold shows the DBs and the documents similar to a document.
 Without -x the window lets you choose a folder or a document, or drag one
 onto it.
 </translation>
+    </message>
+    <message>
+        <source>DB erstellt.
+
+%1 Dokumente aufgenommen, davon %2 unverändert übernommen; %3 übersprungen.</source>
+        <translation>DB built.
+
+%1 documents indexed, %2 of them taken over unchanged; %3 skipped.</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Directory</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>[Zusammenfassung]</source>
+        <translation>[Summary]</translation>
+    </message>
+    <message>
+        <source>[Datei]</source>
+        <translation>[File]</translation>
+    </message>
+    <message>
+        <source>[Ordner]</source>
+        <translation>[Directory]</translation>
+    </message>
+    <message>
+        <source>Dokumente</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Die DB %1 (%2) aus der DB-Liste entfernen?
+
+Die Dokumente und die Indexdateien bleiben erhalten.</source>
+        <translation>Remove the DB %1 (%2) from the DB list?
+
+The documents and the index files are kept.</translation>
+    </message>
+    <message>
+        <source>Tessaly - Kinfold: Die Erstellung der DB wird abgebrochen…</source>
+        <translation>Tessaly - Kinfold: stopping the build of the DB…</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 existiert nicht.</source>
+        <translation>The document %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Datei, die gelesen werden kann.</source>
+        <translation>%1 is not a file that can be read.</translation>
+    </message>
+    <message>
+        <source>Dokumente vom Typ des Dokuments %1 werden nicht gelesen. Gelesen werden: %2</source>
+        <translation>Documents of the type of %1 are not read. The types read are: %2</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 kann nicht verglichen werden: %2.</source>
+        <translation>The document %1 cannot be compared: %2.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %2 der DB %1 existiert nicht mehr. Sie können die DB mit "DB löschen" aus der Liste entfernen.</source>
+        <translation>The folder %2 of the DB %1 no longer exists. You can remove the DB from the list with "Delete DB".</translation>
+    </message>
+    <message>
+        <source>Die DB %1 ist noch nicht erstellt: In %2 liegt kein Index.</source>
+        <translation>The DB %1 has not been built yet: there is no index in %2.</translation>
+    </message>
+    <message>
+        <source>Die Ergebnisdatei %1 konnte nicht geschrieben werden.</source>
+        <translation>The result file %1 could not be written.</translation>
+    </message>
+    <message>
+        <source>Die DB kann nicht durchsucht werden:
+
+%1
+
+Bitte erstellen Sie die DB neu.</source>
+        <translation>The DB cannot be searched:
+
+%1
+
+Please build the DB again.</translation>
     </message>
 </context>
 </TS>

@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
   }
   int code = app.exec();
   if (tessaly::runningWorkers() > 0) {
-    // A build or search still runs: it ends with the process, as closing the window
-    // promises. Tearing down the engine and the window under it would not be safe; the
-    // catalogue is only ever replaced whole, so it is left intact.
+    // A search still runs (a build has been stopped before the window went): it ends
+    // with the process. Tearing down the engine and the window under it would not be
+    // safe; a search writes nothing but its result file.
     std::fflush(nullptr);
     std::_Exit(code);
   }

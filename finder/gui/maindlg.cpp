@@ -25,6 +25,8 @@
 
 #include "finder/gui/dialoglayout.h"
 #include "finder/gui/htmllistbox.h"
+#include "finder/gui/workerthreads.h"
+#include "finder/searchcheck.h"
 
 // The window icon lives in a static library; its resources must be registered by hand.
 static void initWindowResources() { Q_INIT_RESOURCE(finder_images); }
@@ -48,12 +50,41 @@ QString droppedPath(const QMimeData* data) {
 
 }  // namespace
 
+QStringList documentNameFilters() {
+  return {windowText(kDocumentFilterText) + " (" + QString::fromStdString(documentPatterns()) +
+          ")"};
+}
+
+QFileDialog* newDocumentChooser(QWidget* parent) {
+  auto* dialog = new QFileDialog(parent, windowText(kChooseDocumentText).remove('&'));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  // Only the types the finder reads: any other file would find nothing.
+  dialog->setNameFilters(documentNameFilters());
+  return dialog;
+}
+
 MainDlg::MainDlg(MainDlgHooks hooks)
     : QDialog(nullptr), hooks_(std::move(hooks)), units_(QApplication::font()) {
   if (!hooks_.showMessage) {
     hooks_.showMessage = [](QWidget* parent, const QString& caption, const QString& text) {
       QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
       box.exec();
+    };
+  }
+  if (!hooks_.confirm) {
+    hooks_.confirm = [](QWidget* parent, const QString& caption, const QString& text) {
+      QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                      parent);
+      // Qt's own button texts are English; the window's language is Kinfold's.
+      box.button(QMessageBox::Yes)->setText(windowText(QT_TRANSLATE_NOOP("Kinfold", "&Ja")));
+      box.button(QMessageBox::No)->setText(windowText(QT_TRANSLATE_NOOP("Kinfold", "&Nein")));
+      box.setDefaultButton(QMessageBox::No);
+      return box.exec() == QMessageBox::Yes;
+    };
+  }
+  if (!hooks_.startWorker) {
+    hooks_.startWorker = [](WorkerKind, std::function<void()> work) {
+      tessaly::startWorker(std::move(work));
     };
   }
   if (!hooks_.quit) {
@@ -66,7 +97,10 @@ MainDlg::MainDlg(MainDlgHooks hooks)
   }
   if (!hooks_.chooseDocument) {
     hooks_.chooseDocument = [](QWidget* parent) {
-      return QFileDialog::getOpenFileName(parent, windowText(kChooseDocumentText).remove('&'));
+      std::unique_ptr<QFileDialog> dialog(newDocumentChooser(parent));
+      return dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()
+                 ? dialog->selectedFiles().first()
+                 : QString();
     };
   }
   initWindowResources();
@@ -112,11 +146,12 @@ void MainDlg::createControls() {
   createChooser();
   layoutControls();
 
-  // Enter anywhere presses "&Beenden": it is the only default button.
+  // No button is the default: Return in a field or a list must not end the window or
+  // start anything. A focused button is still pressed with the space bar.
   for (QPushButton* button : findChildren<QPushButton*>()) {
     button->setAutoDefault(false);
+    button->setDefault(false);
   }
-  quitButton_->setDefault(true);
 
   connect(quitButton_, &QPushButton::clicked, this, [this] { closeWith(kIdQuit); });
   connect(removeButton_, &QPushButton::clicked, this, [this] { logic_->onRemoveDb(); });
@@ -227,7 +262,12 @@ void MainDlg::reject() { logic_->closeWith(kIdCancel); }
 
 void MainDlg::closeEvent(QCloseEvent* event) {
   logic_->closeWith(kIdCancel);
-  event->accept();
+  // While a build stops, the window stays and says so; it goes when the build has ended.
+  if (logic_->stopping()) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
 }
 
 }  // namespace tessaly

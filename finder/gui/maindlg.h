@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "finder/maindlgview.h"
 
 class QComboBox;
+class QFileDialog;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -30,6 +32,8 @@ class HtmlListBox;
 struct MainDlgHooks {
   // Shows an information message box and returns when the user has closed it.
   std::function<void(QWidget* parent, const QString& caption, const QString& text)> showMessage;
+  // Asks a yes/no question ("no" the default); true for yes.
+  std::function<bool(QWidget* parent, const QString& caption, const QString& text)> confirm;
   // Ends the program's event loop with `code` once the window is gone.
   std::function<void(int code)> quit;
   // Opens a link clicked in the result list.
@@ -38,7 +42,15 @@ struct MainDlgHooks {
   // ones); an empty text when the user cancelled. By default the desktop's file dialogs.
   std::function<QString(QWidget* parent)> chooseFolder;
   std::function<QString(QWidget* parent)> chooseDocument;
+  // Runs a search or a build on a thread of its own; by default tessaly::startWorker.
+  std::function<void(WorkerKind kind, std::function<void()> work)> startWorker;
 };
+
+// The document chooser's file types: only those the finder reads, no "all files".
+QStringList documentNameFilters();
+// The dialog that chooses a document for the default hook: an existing file of those
+// types, over `parent`. The caller runs and deletes it.
+QFileDialog* newDocumentChooser(QWidget* parent);
 
 // Runs on the GUI thread only. The behaviour lives in MainDlgLogic; this class shows
 // what it asks for and hands it the user's actions.
@@ -77,9 +89,11 @@ class MainDlg : public QDialog, private MainDlgView {
   bool searchTimerActive() const { return searchTimer_.isActive(); }
 
   // The window ends with `code` (1 "&Beenden", 2 Escape and close box): it hides and
-  // ends the event loop. Nothing is asked or saved; running workers go on until the
+  // ends the event loop. A running build is stopped first, keeping the old DB; the
+  // window stays until it has ended (stopping()). A running search goes on until the
   // program ends.
   void closeWith(int code) { logic_->closeWith(code); }
+  bool stopping() const { return logic_->stopping(); }
 
  protected:
   void reject() override;
@@ -100,18 +114,21 @@ class MainDlg : public QDialog, private MainDlgView {
   void setPathField(const std::string& text) override;
   void setBuildButtonText(const char* source) override;
   void setBuildButtonEnabled(bool enabled) override;
+  void setRemoveButtonEnabled(bool enabled) override;
   void setProgressRange(int maximum) override;
   void setProgress(int position) override;
   void setThresholdPosition(int position) override;
   int thresholdPosition() const override;
   void showMessage(const WindowText& text) override;
+  bool confirm(const WindowText& text) override;
   std::string localText(const char* source) override;
+  std::string localMessage(const WindowText& text) override;
   std::string latin1ToLocal(const std::string& text) override;
   void quit(int code) override;
   void startSearchTimer() override;
   void stopSearchTimer() override;
   void runOnWindowThread(std::function<void()> task) override;
-  void startWorker(std::function<void()> work) override;
+  void startWorker(WorkerKind kind, std::function<void()> work) override;
   void showChooser(bool shown) override;
   std::string chooseFolder() override;
   std::string chooseDocument() override;

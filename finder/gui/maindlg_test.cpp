@@ -8,17 +8,23 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +33,7 @@
 #include "finder/catalogueedit.h"
 #include "finder/dbname.h"
 #include "finder/gui/testsupport/guisupport.h"
+#include "finder/gui/windowtexts.h"
 #include "finder/gui/workerthreads.h"
 
 using namespace tessaly;
@@ -70,6 +77,22 @@ class MainDlgTest : public QObject {
   QString chosen_;
   std::vector<ChoiceKind> asked_;
   std::vector<QWidget*> askedOver_;  // the window each dialog was opened over
+  // The questions asked (filled in) and the answer every one gets.
+  std::vector<QString> questions_;
+  bool confirmAnswer_ = true;
+  bool realConfirm_ = false;  // the window's own question box instead of the recording
+  // While holding, workers wait here instead of starting, so a test can look at the
+  // window while a search or a build is known to run; releaseWorkers starts them.
+  bool holdSearches_ = false;
+  bool holdBuilds_ = false;
+  std::vector<std::pair<WorkerKind, std::function<void()>>> heldWorkers_;
+
+  void releaseWorkers() {
+    holdSearches_ = false;
+    holdBuilds_ = false;
+    for (auto& held : heldWorkers_) tessaly::startWorker(std::move(held.second));
+    heldWorkers_.clear();
+  }
 
   std::string rootPath() const { return root_->path().toStdString(); }
   FinderPaths paths() const { return deriveFinderPaths(rootPath()); }
@@ -81,6 +104,18 @@ class MainDlgTest : public QObject {
       messages_.push_back(text);
     };
     hooks.quit = [this](int code) { quitCodes_.push_back(code); };
+    if (!realConfirm_) hooks.confirm = [this](QWidget*, const QString& caption, const QString& text) {
+      [&] { QCOMPARE(caption, QString("Tessaly Kinfold")); }();
+      questions_.push_back(text);
+      return confirmAnswer_;
+    };
+    hooks.startWorker = [this](WorkerKind kind, std::function<void()> work) {
+      if (kind == WorkerKind::kSearch ? holdSearches_ : holdBuilds_) {
+        heldWorkers_.emplace_back(kind, std::move(work));
+      } else {
+        tessaly::startWorker(std::move(work));
+      }
+    };
     hooks.openLink = [](const QUrl&) {};
     hooks.chooseFolder = [this](QWidget* parent) {
       asked_.push_back(ChoiceKind::kFolder);
@@ -130,6 +165,15 @@ class MainDlgTest : public QObject {
     return dlg_->searchIdle() && !dlg_->searchTimerActive() && runningWorkers() == 0;
   }
 
+  // The index files of the DB of `folder`: name and size of each.
+  static std::map<std::string, std::uintmax_t> indexFiles(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& file : fs::directory_iterator(folder + "/" + makeDbName(folder))) {
+      files[file.path().filename().string()] = fs::file_size(file.path());
+    }
+    return files;
+  }
+
  private slots:
   void init() {
     root_ = std::make_unique<QTemporaryDir>();
@@ -146,12 +190,39 @@ class MainDlgTest : public QObject {
     chosen_.clear();
     asked_.clear();
     askedOver_.clear();
+    questions_.clear();
+    confirmAnswer_ = true;
+    realConfirm_ = false;
+    holdSearches_ = false;
+    holdBuilds_ = false;
+    heldWorkers_.clear();
   }
   void cleanup() {
     // No worker may outlive the folders it works in.
+    releaseWorkers();
     QTRY_VERIFY_WITH_TIMEOUT(runningWorkers() == 0, kWorkTimeoutMs);
     dlg_.reset();
     root_.reset();
+  }
+
+  // The document chooser offers the types the finder reads and nothing else: a file
+  // of another type, or "all files", would only find nothing.
+  void documentChooserOffersOnlyReadTypes() {
+    std::unique_ptr<QFileDialog> chooser(newDocumentChooser(nullptr));
+    QCOMPARE(chooser->fileMode(), QFileDialog::ExistingFile);
+    const QStringList filters = chooser->nameFilters();
+    QCOMPARE(filters.size(), 1);
+    QVERIFY2(filters[0].startsWith("Dokumente ("), qPrintable(filters[0]));
+    const QStringList patterns = filters[0].section('(', 1).chopped(1).split(' ');
+    QVERIFY(!patterns.contains("*"));
+    struct { const char* name; bool offered; } files[] = {
+        {"bericht.txt", true}, {"seite.html", true}, {"vortrag.pdf", true}, {"brief.doc", true},
+        {"quelle.cpp", true}, {"tabelle.xls", true}, {"bild.jpg", false}, {"archiv.zip", false},
+        {"README", false}};
+    for (const auto& file : files) {
+      const bool matched = QDir::match(patterns.join(' '), file.name);
+      QVERIFY2(matched == file.offered, file.name);
+    }
   }
 
   void noDbShowsTheMessageAndEnds() {
@@ -210,13 +281,38 @@ class MainDlgTest : public QObject {
     QVERIFY(!dlg.choose(ChoiceKind::kDocument));
     QCOMPARE(asked_.size(), size_t(2));
 
-    static_cast<QPushButton*>(dlg.control(kIdBuildDb))->click();
+    // The chosen folder is built at once, and the message counts what was read.
     QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
-    QCOMPARE(messages_[0], QString::fromUtf8(kDbBuiltText));
+    QCOMPARE(messages_.size(), size_t(1));
+    QVERIFY2(QRegularExpression(QString::fromUtf8(
+                 "^DB erstellt\\.\n\n[1-9][0-9]* Dokumente aufgenommen, davon 0 unverändert "
+                 "übernommen; 0 übersprungen\\.$")).match(messages_[0]).hasMatch(),
+             qPrintable(messages_[0]));
     FinderPaths p = paths();
     Catalogue written = readCatalogue(p.cataloguePath, p.tempFolder);
     QCOMPARE(written.size(), size_t(1));
     QCOMPARE(written[0].link, folder);
+  }
+
+  // Started from the menu with DBs in the catalogue: they are listed beside the chooser,
+  // "DB löschen" waits for one to be picked, and nothing is searched.
+  void startedWithoutADocumentListsTheKnownDbs() {
+    auto [german, english] = buildSampleDbs();
+    MainDlg& dlg = start({"-t" + rootPath()});
+    QVERIFY(dlg.choosing());
+    QVERIFY(!dlg.control(kIdRemoveDb)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2, kPageTimeoutMs);
+    QCOMPARE(dlg.dbList().GetCurSel(), -1);
+    QVERIFY(!dlg.control(kIdRemoveDb)->isEnabled());
+    QVERIFY(dlg.chooserPanel()->isVisible());
+
+    dlg.dbList().SetCurSel(1);
+    QVERIFY(dlg.control(kIdRemoveDb)->isEnabled());
+    QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdDbName))->text(),
+             QString::fromStdString(makeDbName(english)));
+    QVERIFY(!dlg.searchTimerActive());
+    QCOMPARE(runningWorkers(), 0);
+    QVERIFY(messages_.empty());
   }
 
   // --pick-folder and --pick-document: a cancelled dialog ends the program as the close
@@ -283,7 +379,10 @@ class MainDlgTest : public QObject {
     QCOMPARE(drop.isAccepted(), accepted);
     QCOMPARE(dlg.choosing(), !accepted);
     if (!accepted) {
-      QCOMPARE(dlg.dbList().GetCount(), 0);
+      // Still choosing: the known DB is listed, but nothing is selected or searched.
+      QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+      QCOMPARE(dlg.dbList().GetCurSel(), -1);
+      QVERIFY(!dlg.searchTimerActive());
       return;
     }
     QCOMPARE(dlg.state().mode, what == "folder" ? FinderMode::kIndex : FinderMode::kFind);
@@ -331,14 +430,17 @@ class MainDlgTest : public QObject {
     QCOMPARE(evaluateNow(dlg.resultList(), notice).toString(), QString("|false"));
   }
 
+  // Return never ends the window, wherever it is pressed: once the window has seen the
+  // key, it is still open; Escape then closes it.
   void closingGivesTheExitCodes_data() {
     QTest::addColumn<int>("how");
     QTest::addColumn<int>("code");
-    QTest::newRow("Enter presses Beenden") << 0 << 1;
     QTest::newRow("Beenden button") << 1 << 1;
     QTest::newRow("Escape") << 2 << 2;
     QTest::newRow("close box") << 3 << 2;
-    QTest::newRow("Enter in the DB list") << 4 << 1;
+    QTest::newRow("Return in the DB name field") << 4 << 2;
+    QTest::newRow("Return in the path field") << 5 << 2;
+    QTest::newRow("Return in the DB list") << 6 << 2;
   }
   void closingGivesTheExitCodes() {
     QFETCH(int, how);
@@ -347,19 +449,41 @@ class MainDlgTest : public QObject {
     fs::create_directories(folder);
     MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
     QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    // Counts the Return presses that reach the window itself, before it handles them.
+    struct ReturnSeen : QObject {
+      int count = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+          ++count;
+        }
+        return false;
+      }
+    } seen;
+    dlg.installEventFilter(&seen);
+    auto pressReturn = [&](QWidget* widget) {
+      widget->setFocus();
+      QTest::keyClick(widget, Qt::Key_Return);
+      // The page hands keys it does not use back to the window later.
+      QTRY_COMPARE_WITH_TIMEOUT(seen.count, 1, kPageTimeoutMs);
+      QVERIFY(quitCodes_.empty());
+      QVERIFY(dlg.isVisible());
+      QTest::keyClick(&dlg, Qt::Key_Escape);
+    };
     switch (how) {
-      case 0: QTest::keyClick(dlg.control(kIdDbName), Qt::Key_Return); break;
       case 1: static_cast<QPushButton*>(dlg.control(kIdQuit))->click(); break;
       case 2: QTest::keyClick(&dlg, Qt::Key_Escape); break;
       case 3: dlg.close(); break;
+      case 4: pressReturn(dlg.control(kIdDbName)); break;
+      case 5: pressReturn(dlg.control(kIdPathField)); break;
       default:
         dlg.activateWindow();
-        testing::inputWidget(dlg.dbList())->setFocus();
-        QTest::keyClick(testing::inputWidget(dlg.dbList()), Qt::Key_Return);
+        pressReturn(testing::inputWidget(dlg.dbList()));
         break;
     }
     QTRY_COMPARE_WITH_TIMEOUT(quitCodes_, std::vector<int>{code}, kPageTimeoutMs);
     QVERIFY(!dlg.isVisible());
+    dlg.removeEventFilter(&seen);
   }
 
   void indexModeShowsTheNewDbAndBuildsIt() {
@@ -373,6 +497,7 @@ class MainDlgTest : public QObject {
                      {"01.01.2001 00:00:00", makeDbName(folder), folder, ""}};
     QVERIFY(writeCatalogue(seeded, p.cataloguePath));
 
+    holdBuilds_ = true;  // the list is looked at before the build changes it
     MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
     auto* build = static_cast<QPushButton*>(dlg.control(kIdBuildDb));
     auto* name = static_cast<QLineEdit*>(dlg.control(kIdDbName));
@@ -397,7 +522,7 @@ class MainDlgTest : public QObject {
     QString selected = evaluateNow(dlg.dbList(),
         "var i=document.getElementById('inner').children[2];"
         "i.className+'|'+i.children[2].style.display+'|'+i.children[2].innerText").toString();
-    QVERIFY2(selected.startsWith("ITEMSEL|block|Directory\t" + QString::fromStdString(rootPath()) +
+    QVERIFY2(selected.startsWith("ITEMSEL|block|Ordner\t" + QString::fromStdString(rootPath()) +
                                  "/Texte/Sammlung\nDatum\t01.01.2001 00:00:00"),
              qPrintable(selected));
     QCOMPARE(evaluateNow(dlg.dbList(), "document.getElementById('inner').children[0].className")
@@ -411,12 +536,16 @@ class MainDlgTest : public QObject {
                                        ".map(e => e.className).join(',')").toString(),
              QString("ITEMOVER,ITEMUP,ITEMSEL"));
 
-    build->click();
+    // The folder given was sent to be built when the list was filled.
+    QCOMPARE(heldWorkers_.size(), size_t(1));
+    QCOMPARE(heldWorkers_[0].first, WorkerKind::kBuild);
+    releaseWorkers();
     QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
-    QCOMPARE(messages_, std::vector<QString>{QString::fromUtf8(kDbBuiltText)});
-    QVERIFY(messages_[0].startsWith(QString::fromUtf8(
-        "DB erstellt.\n\nÜber das Kontextmenü des Dateimanagers (\"Tessaly Kinfold\" zu einem "
-        "Dokument)")));
+    QCOMPARE(messages_.size(), size_t(1));
+    QVERIFY2(messages_[0].startsWith(QString::fromUtf8("DB erstellt.\n\n")) &&
+                 messages_[0].endsWith(QString::fromUtf8(" übersprungen.")) &&
+                 !messages_[0].contains(QString::fromUtf8("Kontextmenü")),
+             qPrintable(messages_[0]));
     QCOMPARE(dlg.windowTitle(), QString("Tessaly - Kinfold"));
     QCOMPARE(static_cast<QLineEdit*>(dlg.control(kIdPathField))->text(), QString::fromStdString(folder));
 
@@ -448,13 +577,13 @@ class MainDlgTest : public QObject {
     std::ofstream(folder + "/" + makeDbName(folder)) << "in the way";
     MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
     QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    // The build the folder started at once has failed when no worker runs any more.
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
-    messages_.clear();
-    static_cast<QPushButton*>(dlg.control(kIdBuildDb))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!messages_.empty(), kWorkTimeoutMs);
-    QVERIFY2(messages_[0].startsWith(QString::fromUtf8(
-                 "Die DB wurde nicht erstellt. An der Stelle des Ordners steht eine Datei.")),
-             qPrintable(messages_[0]));
+    const QString failure = QString::fromUtf8(
+        "Die DB wurde nicht erstellt. An der Stelle des Ordners steht eine Datei.");
+    QVERIFY2(std::count_if(messages_.begin(), messages_.end(),
+                           [&](const QString& m) { return m.startsWith(failure); }) == 1,
+             qPrintable(QStringList(messages_.begin(), messages_.end()).join("\n--\n")));
     QVERIFY(!fs::exists(paths().cataloguePath));  // the catalogue was not written
 
     // A DB whose weights file is gone is not searched; the window says why.
@@ -489,10 +618,12 @@ class MainDlgTest : public QObject {
     QVERIFY(hits.size() >= 2);
     QStringList expected;
     for (const RankEntry& hit : hits) {
+      // The line names the folder too; the rows are labelled in the window's language.
       QString file = QString::fromStdString(fs::path(hit.link).filename().string());
-      expected << " [" + QString::fromStdString(hit.vote) + "%] " + file + "|" +
-                      (file.endsWith(".txt") || file.endsWith(".htm") ? "[Summary]" : "") +
-                      "[File][Directory]";
+      QString folder = QString::fromStdString(fs::path(hit.link).parent_path().string());
+      expected << " [" + QString::fromStdString(hit.vote) + "%] " + file + " (" + folder + ")|" +
+                      (file.endsWith(".txt") || file.endsWith(".htm") ? "[Zusammenfassung]" : "") +
+                      "[Datei][Ordner]";
     }
     QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
     QCOMPARE(itemTexts(dlg.resultList()), expected.join("\n"));
@@ -542,25 +673,32 @@ class MainDlgTest : public QObject {
 
     // Threshold 100%: a new search whose hits all reach 100.
     auto* threshold = static_cast<QComboBox*>(dlg.control(kIdThreshold));
+    holdSearches_ = true;
     threshold->setCurrentIndex(0);
-    // The search may already be over on a fast machine; its timer shows that it began.
     QVERIFY(dlg.searchTimerActive());
+    QCOMPARE(heldWorkers_.size(), size_t(1));
+    releaseWorkers();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
     std::vector<RankEntry> strict = readResultFile(p.tempFolder + "/RankOutput.xml", p.tempFolder);
     QCOMPARE(dlg.resultList().GetCount(), int(strict.size()));
     QVERIFY(strict.size() < hits.size());
     for (const RankEntry& hit : strict) QCOMPARE(hit.vote, std::string("100"));
 
-    // While a search runs, selecting the other DB only restyles the list.
+    // While a search runs, selecting the other DB only restyles the list. The search is
+    // held until the selection has been looked at.
+    holdSearches_ = true;
     threshold->setCurrentIndex(4);  // 60% again: a search starts
     QVERIFY(!dlg.searchIdle());
+    QCOMPARE(heldWorkers_.size(), size_t(1));
     std::string searched = dlg.state().selectedDbName;
     dlg.dbList().SetCurSel(1);
     QCOMPARE(dlg.state().selectedDbName, searched);
+    QCOMPARE(heldWorkers_.size(), size_t(1));  // no second search
     QCOMPARE(evaluateNow(dlg.dbList(), "Array.from(document.getElementById('inner').children)"
                                        ".map(e => e.className + e.children[2].style.display)"
                                        ".join(',')").toString(),
              QString("ITEMNORMALnone,ITEMSELblock"));
+    releaseWorkers();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
     QCOMPARE(dlg.state().selectedDbName, searched);
     QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
@@ -647,6 +785,7 @@ class MainDlgTest : public QObject {
              int(CatalogueEditStatus::kWritten));
     QCOMPARE(dlg.dbList().GetCurSel(), 0);
     static_cast<QPushButton*>(dlg.control(kIdRemoveDb))->click();
+    QCOMPARE(questions_.size(), size_t(1));  // asked first, answered yes
     Catalogue left = readCatalogue(p.cataloguePath, p.tempFolder);
     QCOMPARE(left.size(), size_t(2));
     QCOMPARE(left[0].link, second);
@@ -688,25 +827,105 @@ class MainDlgTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
   }
 
-  void closingDuringABuildLeavesTheCatalogueIntact() {
-    std::string folder = rootPath() + "/many";
-    for (int i = 0; i < 8; ++i) {
-      copyTree(samples("de"), folder + "/copy" + std::to_string(i));
-    }
+  // Closing while a build runs stops the build: the window stays, saying so, until its
+  // worker has ended; then it quits, and the old DB and the catalogue are as they were.
+  void closingDuringABuildStopsItAndKeepsTheOldDb() {
+    std::string folder = rootPath() + "/Texte/de";
+    copyTree(samples("de"), folder);
+    buildDb(folder);
+    const auto before = indexFiles(folder);
+    copyTree(samples("en"), folder + "/neu");  // something new for the next build
+    holdBuilds_ = true;
     MainDlg& dlg = start({"-x" + folder, "-t" + rootPath()});
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1 && searchDone(), kWorkTimeoutMs);
-    static_cast<QPushButton*>(dlg.control(kIdBuildDb))->click();
-    QVERIFY(runningWorkers() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(heldWorkers_.size() == 1, kPageTimeoutMs);
+    QCOMPARE(heldWorkers_[0].first, WorkerKind::kBuild);
+
     dlg.close();
-    QCOMPARE(quitCodes_, std::vector<int>{2});
-    dlg_.reset();  // the window is gone while the build goes on
+    QVERIFY(quitCodes_.empty());
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.stopping());
+    QCOMPARE(dlg.windowTitle(), windowText(kStoppingBuildCaption));
+    QTest::keyClick(&dlg, Qt::Key_Escape);  // a second close changes nothing
+    QVERIFY(quitCodes_.empty());
+
+    releaseWorkers();  // the build starts with the stop already asked for
+    QTRY_COMPARE_WITH_TIMEOUT(quitCodes_, std::vector<int>{kIdCancel}, kWorkTimeoutMs);
+    QVERIFY(!dlg.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(runningWorkers() == 0, kWorkTimeoutMs);
-    QCoreApplication::processEvents();  // the build's last reports find no window
+    QVERIFY(messages_.empty());
+    QCOMPARE(indexFiles(folder), before);  // no staging file left, no index file changed
     FinderPaths p = paths();
     Catalogue written = readCatalogue(p.cataloguePath, p.tempFolder);
     QCOMPARE(written.size(), size_t(1));
-    QCOMPARE(written[0].link, folder);
+    QCOMPARE(written[0].date, std::string("01.01.2001 00:00:00"));
+  }
+
+  // A search that cannot run says why where the hits would be, not "no similar
+  // documents": here the DB's folder has been deleted since it was built.
+  void aSearchThatCannotRunShowsItsCause() {
+    auto [german, english] = buildSampleDbs();
+    std::string gone = rootPath() + "/Texte/alt";
+    copyTree(samples("en") + "/travel", gone);
+    buildDb(gone);
+    fs::remove_all(gone);
+    MainDlg& dlg = start({"-x" + german + "/fahrradreparatur.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 3 && searchDone(), kWorkTimeoutMs);
+    QVERIFY(dlg.resultList().GetCount() > 0);  // its own DB finds it
+
+    dlg.dbList().SetCurSel(2);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.resultList().GetCount(), 0);
+    const QString expected = QString::fromUtf8(
+        "Der Ordner %1 der DB %2 existiert nicht mehr. Sie können die DB mit \"DB löschen\" aus "
+        "der Liste entfernen.").arg(QString::fromStdString(gone),
+                                    QString::fromStdString(makeDbName(gone)));
+    const char* notice = "(function(){var n=document.getElementById('notice');"
+                         "return n.textContent+'|'+(n.offsetHeight>0);})()";
+    QCOMPARE(evaluateNow(dlg.resultList(), notice).toString(), expected + "|true");
     QVERIFY(messages_.empty());
+    QTest::qWait(100);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-problem.png");
+  }
+
+  // "DB löschen" asks in its own box, "no" the default; only "yes" removes the DB.
+  void removingADbAsksFirst() {
+    auto [german, english] = buildSampleDbs();
+    realConfirm_ = true;
+    MainDlg& dlg = start({"-x" + english + "/bicycle-repair.txt", "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 2 && searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.dbList().GetCurSel(), 1);
+    QVERIFY(dlg.control(kIdRemoveDb)->isEnabled());
+    FinderPaths p = paths();
+    for (const bool yes : {false, true}) {
+      // The box runs its own event loop; it is answered from there once it is shown.
+      QString text, yesText, noText, defaultText;
+      std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+          QTimer::singleShot(10, answer);
+          return;
+        }
+        text = box->text();
+        yesText = box->button(QMessageBox::Yes)->text();
+        noText = box->button(QMessageBox::No)->text();
+        defaultText = box->defaultButton()->text();
+        if (!yes) box->grab().save(QString(TESSALY_BINARY_DIR) + "/finder-confirm.png");
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+      };
+      QTimer::singleShot(0, answer);
+      static_cast<QPushButton*>(dlg.control(kIdRemoveDb))->click();
+      QCOMPARE(text, QString::fromUtf8("Die DB %1 (%2) aus der DB-Liste entfernen?\n\n"
+                                       "Die Dokumente und die Indexdateien bleiben erhalten.")
+                         .arg(QString::fromStdString(makeDbName(english)),
+                              QString::fromStdString(english)));
+      QCOMPARE(yesText, QString("&Ja"));
+      QCOMPARE(noText, QString("&Nein"));
+      QCOMPARE(defaultText, noText);
+      QCOMPARE(readCatalogue(p.cataloguePath, p.tempFolder).size(), size_t(yes ? 1 : 2));
+      QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    }
+    QCOMPARE(dlg.dbList().GetCount(), 1);
+    QVERIFY(quitCodes_.empty());
   }
 };
 

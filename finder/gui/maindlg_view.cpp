@@ -32,6 +32,8 @@ void MainDlg::setBuildButtonText(const char* source) { buildButton_->setText(win
 
 void MainDlg::setBuildButtonEnabled(bool enabled) { buildButton_->setEnabled(enabled); }
 
+void MainDlg::setRemoveButtonEnabled(bool enabled) { removeButton_->setEnabled(enabled); }
+
 void MainDlg::setProgressRange(int maximum) { progress_->setRange(0, maximum); }
 
 void MainDlg::setProgress(int position) { progress_->setValue(position); }
@@ -53,8 +55,16 @@ void MainDlg::showMessage(const WindowText& text) {
   hooks_.showMessage(this, QString::fromUtf8(kMessageCaption), windowText(text));
 }
 
+bool MainDlg::confirm(const WindowText& text) {
+  return hooks_.confirm(this, QString::fromUtf8(kMessageCaption), windowText(text));
+}
+
 std::string MainDlg::localText(const char* source) {
   return windowText(source).toLocal8Bit().toStdString();
+}
+
+std::string MainDlg::localMessage(const WindowText& text) {
+  return windowText(text).toLocal8Bit().toStdString();
 }
 
 std::string MainDlg::latin1ToLocal(const std::string& text) {
@@ -72,7 +82,9 @@ void MainDlg::stopSearchTimer() { searchTimer_.stop(); }
 
 void MainDlg::runOnWindowThread(std::function<void()> task) { runOnGuiThread(std::move(task)); }
 
-void MainDlg::startWorker(std::function<void()> work) { tessaly::startWorker(std::move(work)); }
+void MainDlg::startWorker(WorkerKind kind, std::function<void()> work) {
+  hooks_.startWorker(kind, std::move(work));
+}
 
 void MainDlg::showChooser(bool shown) {
   chooser_->setVisible(shown);

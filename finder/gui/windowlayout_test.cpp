@@ -114,14 +114,19 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<QString>("chooseFolder");
     QTest::addColumn<QString>("noDbStart");
     QTest::addColumn<QString>("usageStart");
+    // The rows an item unfolds: a DB's folder and date, a hit's file link.
+    QTest::addColumn<QString>("rowLabels");
+    QTest::addColumn<QString>("builtStart");
     QTest::newRow("en_US") << "en_US" << "&Quit" << "&Index a folder…" << "No database created!"
-                           << "Usage: Kinfold";
+                           << "Usage: Kinfold" << "Directory|Date|[File]" << "DB built.";
     QTest::newRow("fr_FR") << "fr_FR" << "&Quit" << "&Index a folder…" << "No database created!"
-                           << "Usage: Kinfold";
+                           << "Usage: Kinfold" << "Directory|Date|[File]" << "DB built.";
     QTest::newRow("de_DE") << "de_DE" << "&Beenden" << "&Ordner indizieren…"
-                           << "Keine Datenbank angelegt!" << "Aufruf: Kinfold";
+                           << "Keine Datenbank angelegt!" << "Aufruf: Kinfold"
+                           << "Ordner|Datum|[Datei]" << "DB erstellt.";
     QTest::newRow("de_CH") << "de_CH" << "&Beenden" << "&Ordner indizieren…"
-                           << "Keine Datenbank angelegt!" << "Aufruf: Kinfold";
+                           << "Keine Datenbank angelegt!" << "Aufruf: Kinfold"
+                           << "Ordner|Datum|[Datei]" << "DB erstellt.";
   }
   void textsFollowTheLocale() {
     QFETCH(QString, locale);
@@ -129,6 +134,8 @@ class WindowLayoutTest : public QObject {
     QFETCH(QString, chooseFolder);
     QFETCH(QString, noDbStart);
     QFETCH(QString, usageStart);
+    QFETCH(QString, rowLabels);
+    QFETCH(QString, builtStart);
 #ifndef TESSALY_TRANSLATED
     if (!locale.startsWith("de")) QSKIP("built without Qt's Linguist tools: no English translation");
 #endif
@@ -145,6 +152,10 @@ class WindowLayoutTest : public QObject {
     // On this desktop neither text sends the user to the Windows Explorer.
     QVERIFY(!windowText(kNoDbText).contains("Explorer"));
     QVERIFY(!windowText(kDbBuiltText).contains("Explorer"));
+    QVERIFY2(windowText(kDbBuiltText).startsWith(builtStart), qPrintable(windowText(kDbBuiltText)));
+    QCOMPARE(QStringList({windowText(kDbFolderLabel), windowText(kDbDateLabel),
+                          windowText(kHitFileLabel)}).join('|'),
+             rowLabels);
     QCOMPARE(dlg.windowTitle(), QString("Tessaly - Kinfold"));
     if (locale == "en_US") {
       dlg.show();

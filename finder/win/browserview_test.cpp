@@ -31,16 +31,21 @@ bool htmlEngineAvailable() {
   return true;
 }
 
-void pumpMessages(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  do {
+// Dispatches the thread's messages until `done`; false when a minute passes first, a
+// bound no busy machine reaches (the test waits for the event, not for a speed).
+template <typename Done>
+bool pumpUntil(Done done) {
+  const ULONGLONG end = GetTickCount64() + 60000;
+  while (!done()) {
+    if (GetTickCount64() >= end) return false;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
     Sleep(10);
-  } while (GetTickCount64() < end);
+  }
+  return true;
 }
 
 BOOL CALLBACK collectChild(HWND window, LPARAM children) {
@@ -130,19 +135,22 @@ TEST_F(BrowserViewTest, ReportsAPageThatCannotBeLoadedAndLeavesNoWindow) {
     const char* what;
     int resourceNumber;
     DWORD timeoutMs;
+    bool timesOut;  // whether the time limit, not a load error, ends the wait
   } cases[] = {
-      {"no such page", 999, 8000},
-      {"no time to load", 205, 0},
+      // A limit no busy machine reaches: the load error has to end the wait, and the
+      // reason says which of the two ended it; no clock is read.
+      {"no such page", 999, 120000, false},
+      {"no time to load", 205, 0, true},
   };
   for (const Case& c : cases) {
     std::string error;
-    const ULONGLONG start = GetTickCount64();
     std::unique_ptr<BrowserPane> pane = createBrowserPane(options(c.resourceNumber, c.timeoutMs),
                                                           &error);
     EXPECT_EQ(pane, nullptr) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
-    // A load error ends the wait early; it does not run into the time limit.
-    EXPECT_LT(GetTickCount64() - start, c.timeoutMs + 2000u) << c.what;
+    if (!c.timesOut) {
+      EXPECT_EQ(error.find("in time"), std::string::npos) << c.what << ": " << error;
+    }
     EXPECT_EQ(GetDlgItem(parent_, kPaneId), nullptr) << c.what;
   }
 }
@@ -159,7 +167,8 @@ TEST_F(BrowserViewTest, ShowsTheListPageAndReportsItsMouseEvents) {
     codes.push_back(note.code);
     return 0;
   });
-  pumpMessages(200);
+  // The ready notification is posted: it arrives through the message loop.
+  ASSERT_TRUE(pumpUntil([&] { return !codes.empty(); }));
   ASSERT_TRUE(pane->isReady());
   EXPECT_EQ(codes, std::vector<int>{kHlnReady});
 

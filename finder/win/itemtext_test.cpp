@@ -36,13 +36,16 @@ TEST(ItemVisibleText, ShowsTheNameOfADbItemAndTheVoteOfAHit) {
   db.name = "Docs_Sub_mdx";
   db.link = "C:\\Docs\\Sub";
   db.date = "01.02.2026 10:11:12";
-  EXPECT_EQ(itemVisibleText(dbItemMarkup(db, "C:\\Root\\DeskLore")), "Docs_Sub_mdx");
+  const ItemLabels labels{"Ordner", "Datum", "[Zusammenfassung]", "[Datei]", "[Ordner]"};
+  EXPECT_EQ(itemVisibleText(dbItemMarkup(db, "C:\\Root\\DeskLore", labels)), "Docs_Sub_mdx");
 
   RankEntry hit;
   hit.vote = "73";
   hit.link = "C:\\Docs\\R&D <1>.txt";
   hit.content = "A summary that must stay hidden.";
-  EXPECT_EQ(itemVisibleText(hitItemMarkup(hit, "C:\\Root\\DeskLore")), "[73%] R&D <1>.txt");
+  // The plain list's line names the hit's folder too.
+  EXPECT_EQ(itemVisibleText(hitItemMarkup(hit, "C:\\Root\\DeskLore", labels)),
+            "[73%] R&D <1>.txt (C:\\Docs)");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "finder/searchcheck.h"
 #include "finder/win/kinfoldres.h"
 #include "finder/win/panefactory_win.h"
 #include "finder/win/panehost_win.h"
@@ -35,6 +36,37 @@ void centreOnWorkArea(HWND window) {
   SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
                area.top + (area.bottom - area.top - height) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Whether Return in `focus` is the focused control's own: a push button is pressed by
+// it, an open drop-down list takes its choice with it. Anywhere else the dialog manager
+// would turn it into IDOK, the command of "&Beenden".
+bool returnBelongsTo(HWND focus) {
+  char name[32] = {};
+  GetClassNameA(focus, name, sizeof name);
+  if (lstrcmpiA(name, "Button") == 0) {
+    const LONG type = GetWindowLongA(focus, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+  }
+  if (lstrcmpiA(name, "ComboBox") == 0) {
+    return SendMessageA(focus, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+  }
+  return false;
+}
+
+// The open-file dialog's filter: the document types the finder reads, as
+// "Dokumente (*.htm;...)\0*.htm;...\0\0"; no "all files".
+std::string documentFilter() {
+  std::string patterns = documentPatterns();
+  for (char& c : patterns) {
+    if (c == ' ') c = ';';
+  }
+  std::string filter = wideToLocal(utf8ToWide(kDocumentFilterText)) + " (" + patterns + ")";
+  filter += '\0';
+  filter += patterns;
+  filter += '\0';
+  filter += '\0';
+  return filter;
 }
 
 }  // namespace
@@ -87,6 +119,17 @@ MainDlgWin::MainDlgWin(MainDlgWinHooks hooks) : hooks_(std::move(hooks)) {
       MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     };
   }
+  if (!hooks_.confirm) {
+    hooks_.confirm = [](HWND owner, const std::wstring& caption, const std::wstring& text) {
+      return MessageBoxW(owner, text.c_str(), caption.c_str(),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    };
+  }
+  if (!hooks_.startWorker) {
+    hooks_.startWorker = [](WorkerKind, std::function<void()> work) {
+      startWorkerThread(std::move(work));
+    };
+  }
   if (!hooks_.chooseFolder) {
     hooks_.chooseFolder = [](HWND owner) {
       char path[MAX_PATH] = {};
@@ -103,9 +146,12 @@ MainDlgWin::MainDlgWin(MainDlgWinHooks hooks) : hooks_(std::move(hooks)) {
   if (!hooks_.chooseDocument) {
     hooks_.chooseDocument = [](HWND owner) {
       char path[MAX_PATH] = {};
+      const std::string filter = documentFilter();
       OPENFILENAMEA open{};
       open.lStructSize = sizeof open;
       open.hwndOwner = owner;
+      open.lpstrFilter = filter.c_str();
+      open.nFilterIndex = 1;
       open.lpstrFile = path;
       open.nMaxFile = MAX_PATH;
       open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
@@ -210,7 +256,7 @@ void MainDlgWin::initDialog() {
 bool MainDlgWin::onCommand(int id, int code) {
   if (logic_ == nullptr) return false;
   switch (id) {
-    case IDOK:  // "&Beenden" and the Enter key
+    case IDOK:  // "&Beenden" (Return elsewhere never gets here: preTranslate)
       logic_->closeWith(kIdQuit);
       return true;
     case IDCANCEL:  // the Escape key and the close box
@@ -247,7 +293,14 @@ LRESULT MainDlgWin::onNotify(const NMHDR& header) {
 }
 
 bool MainDlgWin::preTranslate(MSG& message) {
-  return window_ != nullptr && IsDialogMessageA(window_, &message) != FALSE;
+  if (window_ == nullptr) return false;
+  if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) &&
+      message.wParam == VK_RETURN &&
+      (message.hwnd == window_ || IsChild(window_, message.hwnd)) &&
+      !returnBelongsTo(message.hwnd)) {
+    return true;  // dropped: the dialog manager would make it "&Beenden"
+  }
+  return IsDialogMessageA(window_, &message) != FALSE;
 }
 
 void MainDlgWin::setCaption(const std::string& text) { SetWindowTextA(window_, text.c_str()); }
@@ -274,6 +327,10 @@ void MainDlgWin::setBuildButtonText(const char* source) {
 
 void MainDlgWin::setBuildButtonEnabled(bool enabled) {
   EnableWindow(GetDlgItem(window_, IDC_BUILDDB), enabled ? TRUE : FALSE);
+}
+
+void MainDlgWin::setRemoveButtonEnabled(bool enabled) {
+  EnableWindow(GetDlgItem(window_, IDC_REMOVEDB), enabled ? TRUE : FALSE);
 }
 
 void MainDlgWin::setProgressRange(int maximum) {
@@ -304,8 +361,16 @@ void MainDlgWin::showMessage(const WindowText& text) {
   hooks_.showMessage(window_, utf8ToWide(kMessageCaption), renderWindowText(text));
 }
 
+bool MainDlgWin::confirm(const WindowText& text) {
+  return hooks_.confirm(window_, utf8ToWide(kMessageCaption), renderWindowText(text));
+}
+
 std::string MainDlgWin::localText(const char* source) {
   return wideToLocal(utf8ToWide(source));
+}
+
+std::string MainDlgWin::localMessage(const WindowText& text) {
+  return wideToLocal(renderWindowText(text));
 }
 
 std::string MainDlgWin::latin1ToLocal(const std::string& text) {
@@ -332,7 +397,9 @@ void MainDlgWin::runOnWindowThread(std::function<void()> task) {
   }
 }
 
-void MainDlgWin::startWorker(std::function<void()> work) { startWorkerThread(std::move(work)); }
+void MainDlgWin::startWorker(WorkerKind kind, std::function<void()> work) {
+  hooks_.startWorker(kind, std::move(work));
+}
 
 void MainDlgWin::showChooser(bool shown) {
   HWND prompt = GetDlgItem(window_, kIdChooserPrompt);

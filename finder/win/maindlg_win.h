@@ -24,6 +24,11 @@ struct MainDlgWinHooks {
   // Shows an information box and returns when it is closed; default MessageBoxW.
   std::function<void(HWND owner, const std::wstring& caption, const std::wstring& text)>
       showMessage;
+  // Asks a yes/no question, "no" the default; true for yes. Default MessageBoxW.
+  std::function<bool(HWND owner, const std::wstring& caption, const std::wstring& text)>
+      confirm;
+  // Runs a search or a build on a thread of its own; default startWorkerThread.
+  std::function<void(WorkerKind kind, std::function<void()> work)> startWorker;
   // Folder and document choosers, 8-bit paths, empty when cancelled; default the shell's
   // folder browser and the open-file dialog.
   std::function<std::string(HWND owner)> chooseFolder;
@@ -48,7 +53,8 @@ class MainDlgWin final : public MainDlgView {
   ListPane& dbList() { return *dbPane_; }
   ListPane& resultList() { return *resultPane_; }
 
-  // Dialog keys (Enter, Escape, Tab) for the window; true when `message` was taken.
+  // Dialog keys (Escape, Tab, Return on a button) for the window; true when `message`
+  // was taken. Return anywhere else is taken and dropped: it never ends the window.
   bool preTranslate(MSG& message);
 
   // MainDlgView
@@ -58,18 +64,21 @@ class MainDlgWin final : public MainDlgView {
   void setPathField(const std::string& text) override;
   void setBuildButtonText(const char* source) override;
   void setBuildButtonEnabled(bool enabled) override;
+  void setRemoveButtonEnabled(bool enabled) override;
   void setProgressRange(int maximum) override;
   void setProgress(int position) override;
   void setThresholdPosition(int position) override;
   int thresholdPosition() const override;
   void showMessage(const WindowText& text) override;
+  bool confirm(const WindowText& text) override;
   std::string localText(const char* source) override;
+  std::string localMessage(const WindowText& text) override;
   std::string latin1ToLocal(const std::string& text) override;
   void quit(int code) override;
   void startSearchTimer() override;
   void stopSearchTimer() override;
   void runOnWindowThread(std::function<void()> task) override;
-  void startWorker(std::function<void()> work) override;
+  void startWorker(WorkerKind kind, std::function<void()> work) override;
   void showChooser(bool shown) override;
   std::string chooseFolder() override;
   std::string chooseDocument() override;

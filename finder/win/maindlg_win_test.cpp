@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "finder/catalogue.h"
 #include "finder/dbname.h"
 #include "finder/kinfoldtexts.h"
 #include "finder/resultfile.h"
@@ -91,6 +92,10 @@ class MainDlgWinTest : public ::testing::Test {
     hooks.showMessage = [this](HWND, const std::wstring& caption, const std::wstring& text) {
       messages_.push_back({caption, text});
     };
+    hooks.confirm = [this](HWND, const std::wstring&, const std::wstring& text) {
+      questions_.push_back(text);
+      return false;
+    };
     panes_.clear();
     auto window = std::make_unique<MainDlgWin>(std::move(hooks));
     EXPECT_TRUE(window->create(GetModuleHandleA(nullptr)));
@@ -141,6 +146,7 @@ class MainDlgWinTest : public ::testing::Test {
   fs::path documents_ = root_.path() / "Texte" / "de";
   std::vector<PlainPane*> panes_;  // DB list, result list
   std::vector<ShownMessage> messages_;
+  std::vector<std::wstring> questions_;  // what confirm() asked; every answer is "no"
   std::string chosenFolder_;  // what the folder chooser gives
   int quitCode_ = -1;
 };
@@ -203,7 +209,8 @@ TEST_F(MainDlgWinTest, TemplateCreatesEveryControlWhereItsDialogUnitsPutIt) {
   EXPECT_EQ(child, nullptr) << "a control the template does not have";
 
   const LONG buttonStyle = GetWindowLongA(GetDlgItem(dialog, IDOK), GWL_STYLE);
-  EXPECT_EQ(buttonStyle & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  // "&Beenden" is no default button: Return must not end the window.
+  EXPECT_EQ(buttonStyle & BS_TYPEMASK, BS_PUSHBUTTON);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_BUILDDB)));
   EXPECT_TRUE(GetWindowLongA(GetDlgItem(dialog, IDC_PROGRESS), GWL_STYLE) & PBS_SMOOTH);
   EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDC_THRESHOLD), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
@@ -236,8 +243,11 @@ TEST_F(MainDlgWinTest, StartUpInIndexModeFillsTheControlsAndTheDbList) {
   EXPECT_EQ(pane(0).shownLine(0), dbName);
   EXPECT_EQ(pane(0).GetCurSel(), 0);
   EXPECT_EQ(pane(0).itemClass(0), "ITEMSEL");
+  // The folder given is built at once; its message is the only one.
+  ASSERT_TRUE(runUntil(*window, [&] { return !messages_.empty(); }));
   ASSERT_TRUE(settle(*window));
-  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text.rfind(L"DB erstellt.", 0), 0u);
 }
 
 TEST_F(MainDlgWinTest, ClosingEndsTheLoopWithTheCommandsCode) {
@@ -245,14 +255,17 @@ TEST_F(MainDlgWinTest, ClosingEndsTheLoopWithTheCommandsCode) {
     const char* how;
     UINT message;
     WPARAM wParam;
-    bool throughDialogKeys;  // a key the loop hands to the dialog first
-    int code;
+    int focus;  // the control a key goes to (the loop hands it to the dialog first), or 0
+    int code;   // the exit code, -1: the window stays
   };
   const CloseCase cases[] = {
-      {"Beenden clicked", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), false, 1},
-      {"Enter key", WM_KEYDOWN, VK_RETURN, true, 1},
-      {"Escape key", WM_KEYDOWN, VK_ESCAPE, true, 2},
-      {"close box", WM_CLOSE, 0, false, 2},
+      {"Beenden clicked", WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0, 1},
+      {"Return in the path field", WM_KEYDOWN, VK_RETURN, IDC_PATHFIELD, -1},
+      {"Return in the DB name field", WM_KEYDOWN, VK_RETURN, IDC_DBNAME, -1},
+      {"Return on the closed threshold box", WM_KEYDOWN, VK_RETURN, IDC_THRESHOLD, -1},
+      {"Return on the focused Beenden button", WM_KEYDOWN, VK_RETURN, IDOK, 1},
+      {"Escape key", WM_KEYDOWN, VK_ESCAPE, IDC_PATHFIELD, 2},
+      {"close box", WM_CLOSE, 0, 0, 2},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.how);
@@ -260,19 +273,26 @@ TEST_F(MainDlgWinTest, ClosingEndsTheLoopWithTheCommandsCode) {
     auto window = start(documents_);
     ShowWindow(window->window(), SW_SHOWNORMAL);
     ASSERT_TRUE(settle(*window));
-    if (c.throughDialogKeys) {
-      HWND field = GetDlgItem(window->window(), IDC_PATHFIELD);
-      SetFocus(field);
-      MSG key{field, c.message, c.wParam, 0, 0, {}};
+    if (c.focus != 0) {
+      HWND control = GetDlgItem(window->window(), c.focus);
+      SetFocus(control);
+      MSG key{control, c.message, c.wParam, 0, 0, {}};
       EXPECT_TRUE(window->preTranslate(key));
     } else {
       SendMessageA(window->window(), c.message, c.wParam, 0);
     }
+    if (c.code < 0) {
+      // Every message the key caused has been handled once the queue is empty.
+      ASSERT_TRUE(runUntil(*window, [] { return true; }));
+      EXPECT_EQ(quitCode_, -1);
+      EXPECT_TRUE(IsWindowVisible(window->window()));
+      EXPECT_FALSE(window->logic().closed());
+      SendMessageA(window->window(), WM_CLOSE, 0, 0);
+    }
     ASSERT_TRUE(runUntilQuit(*window));
-    EXPECT_EQ(quitCode_, c.code);
+    EXPECT_EQ(quitCode_, c.code < 0 ? 2 : c.code);
     EXPECT_FALSE(IsWindowVisible(window->window()));
   }
-  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(MainDlgWinTest, FindModeWithoutAnyDbSaysSoAndEndsWithCodeZero) {
@@ -326,20 +346,21 @@ TEST_F(MainDlgWinTest, StartedWithoutDocumentTakesAChosenOrDroppedFolder) {
     EXPECT_EQ(pane(0).shownLine(0), makeDbName(documents_.string()));
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_PATHFIELD)), documents_.string());
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_BUILDDB)));
+    // The chosen folder is built at once.
+    ASSERT_TRUE(runUntil(*window, [&] { return !messages_.empty(); }));
+    EXPECT_EQ(messages_.back().text.rfind(L"DB erstellt.", 0), 0u);
+    messages_.clear();
     ASSERT_TRUE(settle(*window));
   }
-  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(MainDlgWinTest, BuildsTheDbAndFindsSimilarDocumentsInVoteOrder) {
   {
+    // A folder given is built as soon as its DB is listed.
     auto window = start(documents_);
-    ASSERT_TRUE(settle(*window));
-    ASSERT_TRUE(runUntil(*window, [&] { return pane(0).isReady(); }));
-    SendMessageA(window->window(), WM_COMMAND, MAKEWPARAM(IDC_BUILDDB, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(window->window(), IDC_BUILDDB)));
     ASSERT_TRUE(runUntil(*window, [&] { return !messages_.empty(); }));
-    EXPECT_EQ(messages_[0].text, utf8ToWide(kDbBuiltText));
+    EXPECT_EQ(messages_[0].text.rfind(L"DB erstellt.\n\n", 0), 0u);
+    EXPECT_NE(messages_[0].text.find(L" Dokumente aufgenommen, davon 0 "), std::wstring::npos);
     ASSERT_TRUE(settle(*window));
   }
   const fs::path index = documents_ / makeDbName(documents_.string());
@@ -360,8 +381,11 @@ TEST_F(MainDlgWinTest, BuildsTheDbAndFindsSimilarDocumentsInVoteOrder) {
   ASSERT_EQ(pane(1).GetCount(), static_cast<int>(hits.size()));
   int previousVote = 101;
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    const std::string name = hits[i].link.substr(hits[i].link.find_last_of("\\/") + 1);
-    EXPECT_EQ(pane(1).shownLine(static_cast<int>(i)), "[" + hits[i].vote + "%] " + name);
+    const std::size_t separator = hits[i].link.find_last_of("\\/");
+    const std::string name = hits[i].link.substr(separator + 1);
+    const std::string folder = hits[i].link.substr(0, separator);
+    EXPECT_EQ(pane(1).shownLine(static_cast<int>(i)),
+              "[" + hits[i].vote + "%] " + name + " (" + folder + ")");
     const int vote = std::stoi(hits[i].vote);
     EXPECT_LE(vote, previousVote);
     EXPECT_GE(vote, 60);  // the start threshold
@@ -369,7 +393,15 @@ TEST_F(MainDlgWinTest, BuildsTheDbAndFindsSimilarDocumentsInVoteOrder) {
   }
   // The document itself is the best hit of its own folder.
   EXPECT_EQ(pane(1).shownLine(0).substr(pane(1).shownLine(0).find("] ") + 2),
-            "fahrradreparatur.txt");
+            "fahrradreparatur.txt (" + documents_.string() + ")");
+
+  // "DB löschen" asks first; "no" keeps the DB.
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window->window(), IDC_REMOVEDB)));
+  SendMessageA(window->window(), WM_COMMAND, MAKEWPARAM(IDC_REMOVEDB, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(window->window(), IDC_REMOVEDB)));
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].rfind(utf8ToWide("Die DB " + makeDbName(documents_.string())), 0), 0u);
+  EXPECT_EQ(readCatalogue(paths.cataloguePath, paths.tempFolder).size(), 1u);
 }
 
 }  // namespace
