@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Converter benchmark: tescvpdf beside pdftotext (pages per second, a 100-page PDF) and
 # tescvwrd beside antiword (MB per second, a 3 MB Word 97-2003 document made by
 # LibreOffice), each pair on the same file in the same run. Prints the best of ROUNDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmark inputs of the converters: PDFs of one column of paragraphs with a
 // running header and page numbers (100 pages, and 10, 50 and 100 MB for the memory
 // comparison) and a 3 MB text that the benchmark script turns into a Word 97-2003

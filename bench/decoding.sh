@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Extraction of the sample corpus in UTF-8 and UTF-16 against the same corpus in
 # ISO-8859-1, measured in one run; prints the time ratios (decoding cost).
 #   bench/decoding.sh [BUILD_DIR] [-- PROGRAM OPTIONS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of the decoding step: every ISO-8859-1 sample document (samples/docs and the
 // language samples) is written as ISO-8859-1, UTF-8 and UTF-16, and textExtract reads
 // each set in turn, rounds interleaved so that load changes hit all sets alike. Prints

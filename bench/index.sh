@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Index benchmark: build throughput beside a bare byte-pair pass and beside recollindex
 # on the same generated corpus, peak memory of a build at two corpus sizes, a rebuild
 # after 1 % of the documents changed beside a full build, and search time beside reading

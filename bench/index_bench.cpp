@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark program for index building and the similarity search. The script
 // bench/index.sh runs its commands beside their baselines and prints the ratios.
 //   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak resident memory, read from the VmHWM line of /proc/self/status.
 #include "bench/peakmemory.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Summarizer benchmark: Tessaly-Preview beside the Open Text Summarizer (ots) on the same
 # documents in one run: every .txt under samples/ and summarizer/testdata/, and longer
 # documents made of several of them. Prints the total times and the ratio ots / Tessaly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs command lines of several contenders in turn and totals their wall times, so a
 // script can compare programs on the same documents in one run with little overhead of
 // its own (posix_spawn through the platform layer instead of a shell's fork).

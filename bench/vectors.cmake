@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Throughput of the text-intake core (plain-text reading, bigram vectors, profile
 # subtraction, sentence scoring) against a bare byte-pair count; bench/vectors.sh runs it.
 add_executable(tessaly-vectors-bench ${CMAKE_CURRENT_LIST_DIR}/vectors_bench.cpp

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Throughput of the text-intake core beside a bare byte-pair count, and the peak memory
 # of a 1,000-sentence document. Builds tessaly-vectors-bench (release) when needed.
 #   bench/vectors.sh [BUILD_DIR] [-- PROGRAM OPTIONS]

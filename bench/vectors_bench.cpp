@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of the text-intake core: plain-text reading, bigram counting, normalization,
 // language choice, profile subtraction, sentence scoring and ranking, over documents
 // made from the language samples, beside a bare byte-pair count over the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly desktop`: installs the file-manager actions for the user, removes them again,
 // and runs one of them for a path (the entry point of Nemo's actions).
 #include <cstdio>

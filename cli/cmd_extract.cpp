@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly extract`: prints the sentences (or the title) that text extraction yields for
 // one document, one per line in the locale's encoding, or as JSON.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly find DOCUMENT`: the documents of a DB most similar to a document, best
 // first, as the finder shows them: vote, path and summary sentence, as tab-separated
 // lines or as JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly index FOLDER`: builds (or rebuilds) the DB of a folder, as the finder does
 // for a folder with its build button, with a progress bar on the terminal.
 #include <algorithm>

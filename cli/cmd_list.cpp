@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly list`: the DBs of the catalogue, one per line: name, folder, date of the
 // last build, and a mark on DBs whose folder is gone; or the same as JSON.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly profile`: builds a language profile file from samples, writes a built-in
 // profile as a file, and shows the totals and largest pairs of a profile file.
 #include <cstdio>

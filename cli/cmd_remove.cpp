@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly remove NAME`: takes a DB out of the catalogue; its index files stay where
 // they are unless --delete-index deletes them too.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands of the `tessaly` command line. Each cmd_*.cpp registers its own command
 // with a static CommandRegistration, so adding a command touches no shared file.
 #pragma once

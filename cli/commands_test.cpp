@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the finder's commands run as programs: index, find, list and remove end to
 // end, their errors, a refused second build, damaged DBs, and builds killed at any
 // moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaly extract` as a user runs it from an installed program folder: ROOT/DeskLore
 // holds tessaly and tescvbin, scratch files go to ROOT/tmp.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options and install-root handling shared by the finder's commands (index, find, list,
 // remove): "-t ROOT" or "-tROOT", "--name VALUE" or "--name=VALUE", flags such as
 // "--json", "--help", and "--" before words that begin with '-' but are no options.

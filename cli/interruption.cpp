@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal handlers that only set a lock-free flag: nothing else is safe inside a handler.
 #include "cli/interruption.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl-C (SIGINT) and SIGTERM as a flag that a long command checks, so it can stop its
 // work, clean up and say so instead of dying half-way.
 #pragma once

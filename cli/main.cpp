@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the `tessaly` command line: dispatches the first word to its subcommand.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked writes to standard output: the first failure's cause is kept for the message.
 #include "cli/output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands' standard output, checked: a write that fails (a full disk, a closed
 // pipe) is remembered and turns the command's exit code into a failure with a message.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands' output into a full disk (/dev/full, where every write fails): each
 // command ends with a message naming the cause and a failing exit code.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of a system-wide install as an ordinary user sees it: the install root and the
 // documents cannot be written, so the catalogue, the scratch files and the index go to
 // the user's XDG folders, and nothing is written anywhere else. Run as the superuser,

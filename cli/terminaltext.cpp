@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ISO-8859-1 to the locale's encoding for what the commands print.
 #include "cli/terminaltext.h"
 

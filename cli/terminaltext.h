@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text for the user's terminal or pipe: Tessaly's texts are ISO-8859-1 bytes; under a
 // UTF-8 locale they are written as UTF-8, under the C locale as they are.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes an application entry from its template for one install layout; included at
 # configure time and by the install step of a self-contained root.
 

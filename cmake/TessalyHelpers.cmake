@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by every subsystem's CMakeLists: tests and installed programs (the fuzz
 # targets' helper is in fuzz/CMakeLists.txt).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross toolchain for the Windows tree: MinGW-w64 (posix threads, so std::thread and
 # std::mutex exist for GoogleTest), linked statically, run under Wine for tests.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the converters as installed programs: installs the build into a
 # scratch root (ROOT/DeskLore), then lets Tessaly-Preview summarize and `tessaly extract`
 # list the sentences of a PDF and a .doc fixture. Prints what they show; fails when a

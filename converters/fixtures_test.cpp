@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden tests: every fixture made from a source text comes out of both converters with
 // each source paragraph once and in order; the programs' exit codes and output files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaly_actionfiles DATADIR PROGRAMFOLDER ICON: writes the Dolphin, Nemo and Caja action
 // files below DATADIR for programs in PROGRAMFOLDER, as `tessaly desktop install` writes
 // them for a user. A build step runs it for the package's files in /usr/share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop actions over the Explorer extensions' rules: one table of actions, the
 // choice per path, and the argument vectors of the started programs.
 #include "desktop/actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-manager actions of the Linux desktop: which Tessaly items a selected path gets
 // (through the context-menu rules the Explorer extensions use) and how each item starts
 // its program, as an argument vector.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the desktop action table: the items per path, the argument vectors and the
 // launcher's check before a start.
 #include "desktop/actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exec-line quoting for desktop entries and GLib command lines, and file URI decoding.
 #include "desktop/execline.h"
 

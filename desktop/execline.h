@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quoting for the command lines that file managers keep in their action files, and the
 // way back from a file URI to a path. The file managers split these lines into an
 // argument vector themselves; nothing here is ever handed to a shell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Exec-line quoting and of file URI decoding.
 #include "desktop/execline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes and removes the per-user action files; Thunar's shared file is merged, never
 // replaced by ours.
 #include "desktop/install.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user install of the file-manager actions ("tessaly desktop install"): the
 // action files of Dolphin, Nemo and Caja, and our entries in Thunar's uca.xml.
 #pragma once

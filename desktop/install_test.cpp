@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the per-user install: the files land where each file manager looks, Thunar's
 // file keeps the user's actions through install and uninstall, a broken one is left alone.
 #include "desktop/install.h"

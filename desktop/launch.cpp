@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher behind "tessaly desktop run": URI to path, the item check, the start.
 #include "desktop/launch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting an action's program for a selected path: where the program lies, and the
 // last check that the path really gets that item before anything starts.
 #pragma once

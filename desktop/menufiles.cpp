@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates the file managers' action files from the action table and the menu rules.
 #include "desktop/menufiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action files of the file managers that take their menu items from files: Dolphin's
 // service menus, Nemo's actions, Caja's (file-manager actions) and Thunar's custom
 // actions. Each is generated from the action table and the menu rules, so the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the file managers' action files, read the way each file manager reads them:
 // which items a path gets (the same as the Explorer rules), and the argument vector that
 // the file manager's own expansion of the command line gives for hostile paths. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small scanner for uca.xml: it finds the root's <action> elements and their ids by
 // position, so an edit cuts or inserts text and never re-serializes the user's file.
 #include "desktop/ucamerge.h"

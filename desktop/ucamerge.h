@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merging our custom actions into Thunar's uca.xml and taking them out again, as text
 // edits that leave every byte of the user's own actions, comments and layout in place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the uca.xml merge: the user's actions, comments and layout survive an install
 // and an uninstall byte for byte; broken files are refused.
 #include "desktop/ucamerge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions shared by the vector code: wide intermediate results back to the int32
 // weights, scores and distances the records store.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bigram vectors: byte-to-class table, pair-to-slot rule, pair counting and scaling of
 // the document and sentence vectors to parts per million.
 #include "engine/bigram.h"

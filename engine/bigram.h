@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bigram vectors: byte-to-class table, pair-to-slot rule, counting over a document's
 // sentences and scaling to parts per million.
 #pragma once

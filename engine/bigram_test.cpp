@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the byte classes, the pair-to-slot rule, pair counting and normalization.
 #include "engine/bigram.h"
 

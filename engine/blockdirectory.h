@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set of the sentence pool's block addresses, which any thread may ask without the
 // pool's mutex whether storage lies in one of its blocks.
 #pragma once

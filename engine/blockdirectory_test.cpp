@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the sentence pool's block directory: listed blocks are found while others
 // come and go around them, and a full directory refuses more.
 #include "engine/blockdirectory.h"

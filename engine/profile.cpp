@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language profiles: the profile file, the match of a vector against a profile, the
 // language choice of the index build and the subtraction of the language background.
 #include "engine/profile.h"

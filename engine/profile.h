@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language profiles: the profile record and file, how well a vector fits a profile,
 // the language choice and the subtraction of the language background.
 #pragma once

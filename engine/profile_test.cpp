@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the profile match, the subtraction, the language choice and the profile file.
 #include "engine/profile.h"
 

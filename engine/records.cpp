@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Release and reset of the engine records.
 #include "engine/records.h"
 

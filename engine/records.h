@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine records and constants: the document and sentence records that text extraction
 // fills and the vector, scoring, index and summary code computes on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sentence scoring and ranking: overlap with a reference vector, sentence scores with
 // their penalties, the ranked sentence list and the quarter threshold.
 #include "engine/scoring.h"

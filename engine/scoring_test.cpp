@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the overlap distance, sentence scores with their penalties, the ranked list
 // and the quarter threshold.
 #include "engine/scoring.h"

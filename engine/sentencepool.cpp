@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sentence record pool: 2 MB blocks from platform/largeblock cut into equal slots,
 // one free list per block, blocks found from a slot's address by masking, and in front
 // of it a small cache of freed slots per thread.

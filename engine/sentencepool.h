@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage of sentence records: fixed-size slots in large huge-page blocks, so the
 // thousands of 13 kB records of a long document cost a few page faults, not four each.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the sentence record pool: zeroed and separate records, reuse, return of empty
 // blocks, concurrent use and (under AddressSanitizer) detection of use after release.
 #include "engine/sentencepool.h"

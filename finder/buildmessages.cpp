@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // German message texts for failed builds.
 #include "finder/buildmessages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's texts for a build that failed, as plain UTF-8 strings so the
 // window only shows them and the core stays free of the GUI toolkit.
 #pragma once

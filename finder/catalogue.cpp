@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing "dbdescription.xml" through the tag scanner and fixed line
 // templates.
 #include "finder/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DB catalogue file "dbdescription.xml": reading, writing and the look-ups the
 // finder and the command line make in it.
 #pragma once

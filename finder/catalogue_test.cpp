@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the catalogue file: byte-exact writing, reading Windows files, round trips,
 // the htmlresult rule, failed writes and locked edits from several processes' view.
 #include "finder/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-change-write of the catalogue under a lock file beside it.
 #include "finder/catalogueedit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the catalogue file when other processes may change it too: each change
 // re-reads the file under a lock, applies itself and writes the file back whole,
 // keeping a file that did not read back cleanly beside the new one.

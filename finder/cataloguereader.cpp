@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue reader: a tag walk that knows CDATA sections and comments, checks the
 // file's shape while it reads, and keeps every entry it can.
 #include "finder/cataloguereader.h"

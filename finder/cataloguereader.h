@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading "dbdescription.xml" with a verdict: the entries that could be read and, when
 // the file did not read back cleanly, why, so that no writer replaces what it lost.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding values into CDATA sections and decoding them exactly, old files included.
 #include "finder/cdatavalue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the catalogue writes a value into CDATA sections and reads it back exactly.
 #pragma once
 

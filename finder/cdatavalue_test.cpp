@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the catalogue's CDATA value rules: exact wrappers, split sections, the
 // forms older files hold, and what counts as damaged.
 #include "finder/cdatavalue.h"

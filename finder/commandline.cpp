@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing the finder's -x / -t options from a raw line and from an argument vector.
 #include "finder/commandline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's command line: "-x<path>" names the folder or document, "-t<root>" the
 // install root. Two forms: the raw Windows command line and an argument vector.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the finder's -x / -t command line in its Windows and argument forms.
 #include "finder/commandline.h"
 

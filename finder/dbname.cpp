@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makeDbName for Windows and POSIX paths and the folder test of the command line.
 #include "finder/dbname.h"
 

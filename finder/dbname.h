@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name of a DB, derived from the folder it indexes, and the folder test of the
 // finder's command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the DB name rules (Windows and POSIX) and the folder test.
 #include "finder/dbname.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue's record of one DB: its folder, name and the date of its last build.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removing one DB from the catalogue file under the catalogue lock.
 #include "finder/dbremoval.h"
 

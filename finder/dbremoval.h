@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking one DB out of the catalogue file as the finder's "DB löschen" does: through
 // the locked edit that builds use, so entries other processes added meanwhile stay.
 #pragma once

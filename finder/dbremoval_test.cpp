@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of removing a DB from the catalogue file: entries other processes added stay,
 // the right one of two equal entries goes, a DB being built is not removed, and a lock
 // file that cannot be created is not taken for a build.

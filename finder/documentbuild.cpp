@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step from a document list file to the engine's index building; kept apart so
 // the list reader and writer need no engine.
 #include "retrieval/buildindex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading "TesAPICmd.xml" with fixed line templates and the tag scanner.
 #include "finder/documentlist.h"
 

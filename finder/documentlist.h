@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document list file "TesAPICmd.xml" through which the finder hands one folder's
 // documents to the engine's index building.
 #pragma once

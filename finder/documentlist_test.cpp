@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the document list file and the result file: byte-exact writing, reading
 // back, and the hits of an engine result file.
 #include "finder/documentlist.h"

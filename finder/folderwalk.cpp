@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder list, document collection and file listing through platform folder
 // enumeration.
 #include "finder/folderwalk.h"

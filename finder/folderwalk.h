@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder operations of a build: the depth-first folder list of a tree, a folder's
 // documents by extension group, and all files of a folder.
 #pragma once

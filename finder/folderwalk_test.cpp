@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the folder walk: pre-order folder list, documents by extension group, and
 // file listing.
 #include "finder/folderwalk.h"

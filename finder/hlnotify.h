@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notifications an HtmlListBox sends to its parent, and the record that carries them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting a DB's index files, and nothing else, in place and in the index cache.
 #include "finder/indexremoval.h"
 

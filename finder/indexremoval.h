@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting the index files of a DB, for a removal that takes its index along: only the
 // files a build writes, wherever its index lies, and their folders once empty.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index-building worker: folder walk, staged index files beside the old ones, one
 // engine call per folder through the document list file, and the catalogue update.
 #include "finder/indexworker.h"

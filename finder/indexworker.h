@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index-building worker as a plain function: walks a DB's folder tree, rebuilds its
 // index folder by folder through the engine, and dates the DB in the catalogue. The
 // window runs it on a thread and turns the observer's calls into GUI updates.

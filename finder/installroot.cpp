@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resolving the install root from the command line or the platform's settings.
 #include "finder/installroot.h"
 

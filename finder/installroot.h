@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The install root of the command-line finder: the -t option, else the platform rule.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Item markup of the DB list and the result list, from fixed templates.
 #include "finder/itemmarkup.h"
 

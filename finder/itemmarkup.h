@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML of one item of the finder's two lists (a DB, a search hit); plain functions,
 // so the window only displays what they build.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the list item markup: the hit and DB item templates and HTML escaping.
 #include "finder/itemmarkup.h"
 

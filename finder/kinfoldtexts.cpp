@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's texts that are the same on every desktop, and filling a message's
 // %1..%n.
 #include "finder/kinfoldtexts.h"

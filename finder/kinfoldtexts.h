@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's texts without a toolkit: the German source texts of the context
 // "Kinfold", and a message made of one such text and the values for its %1..%n.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's texts on Linux desktops: the file managers' actions "Tessaly
 // KinIndex", "Tessaly Kinfold" and "Tessaly Summarize", and this window's own buttons.
 #include "finder/kinfoldtexts.h"

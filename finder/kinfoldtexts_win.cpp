@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's texts on Windows: the Explorer's context menu, as the Explorer
 // extensions offer it there.
 #include "finder/kinfoldtexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header and line writing of the finder's list files; each file kind adds its own
 // record lines between this header and its closing list tag.
 #include "finder/listformat.h"

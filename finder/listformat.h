@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line layout shared by the finder's XML list files (catalogue and document list): the
 // line end, the header lines and one line of pieces.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ListPane: what the finder's window needs of an HTML list pane (the DB list, the result
 // list), apart from how a toolkit shows it: a web view on Linux, the system's browser
 // control on Windows, a recording double in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlgLogic: start-up, the chooser, the event map of the panes, filling the DB list,
 // removing a DB, and closing.
 #include "finder/maindlglogic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlgLogic: the finder window's behaviour without a toolkit. Start-up from the command
 // line, the event map of the two list panes, the DB list, removing and building a DB, the
 // search and the timer that shows its hits, the chooser, and closing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's logic without a toolkit: start-up, the DB list, selections, the
 // build and the search through real workers and the engine, removing a DB, the chooser
 // and closing, against a recording list pane and a recording view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlgLogic's side of the two workers: the build button, the build-finished event, the
 // search triggers and the search timer that shows the hits. The workers run the finder
 // core's plain functions on their own threads; every change of the window is handed to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlgView: everything of the finder window that MainDlgLogic changes or asks for,
 // apart from the two list panes: fields, buttons, progress bar, threshold box, message
 // boxes, timer, threads and the chooser. The Qt dialog and the Win32 dialog implement it.

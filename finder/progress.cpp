@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workers' progress arithmetic: integer counters divided by a double step, each
 // result truncated toward zero.
 #include "finder/progress.h"

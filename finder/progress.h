@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress-bar arithmetic of the two workers, on the bar's scale 0..3000: the build
 // counts folders during the walk and files while indexing; the search counts timer
 // ticks while it waits and hits while the list fills. Not thread-safe: one owner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the workers' progress arithmetic on the bar's 0..3000 scale.
 #include "finder/progress.h"
 

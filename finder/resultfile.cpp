@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result file reader: the tag scanner with the doclist tags and the vote field.
 #include "finder/resultfile.h"
 

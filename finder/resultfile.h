@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the engine's result file "RankOutput.xml" into the finder's hit list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search worker: the engine calls of one search and the read-back of its result.
 #include "finder/searchworker.h"
 

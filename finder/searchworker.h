@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search worker as a plain function: ranks a DB's documents against one document
 // through the engine and reads the hits back from the result file. The window runs it
 // on a thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of a finder run: derived paths, mode, DB name and catalogue look-up.
 #include "finder/startup.h"
 

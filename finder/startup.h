@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's start-up without its window: paths from the install root, index or find
 // mode, the DB name, and the first look-up of the folder in the catalogue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the finder's start-up: derived paths, modes, the date form and the first
 // catalogue look-up.
 #include "finder/startup.h"

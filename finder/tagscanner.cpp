@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag scanner of the finder's record-list files and the CDATA and HTML-result rules.
 #include "finder/tagscanner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's own reader of its three record-list files (catalogue, document list,
 // result file): a forgiving tag scanner, the value rules those readers share and the
 // fields that document lists and result files have in common.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the tag scanner and the CDATA and HTML-result value rules.
 #include "finder/tagscanner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests of the two workers through the engine: a folder tree is indexed and
 // a document of it is found first with vote 100; rebuilds, locks and catalogue merges.
 #include <gtest/gtest.h>

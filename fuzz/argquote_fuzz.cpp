@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the Windows command-line quoting: every accepted argument list must
 // split back, by the C run-time's rules, into exactly the arguments it came from.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes through charset detection and decoding into Latin-1, in memory,
 // as plain text and as markup, then through both readers.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the chunk loop of the Windows PDF converter over a document filter that
 // answers anything: chunk kinds, breaks, text pieces of any length and count (also more
 // than the buffer holds), failures. The loop must end, never report a failure as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: damaged index files searched the way the finder searches them. The input
 // is split into ".idx", ".vec" and the record file: two little-endian uint16 lengths
 // give the sizes of the first two parts, the rest is the record file. The reference

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as an HTML document, read with each of the three reader variants
 // (the source variant decoded first).
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as the slot lists of a DB, with the other files' lengths taken
 // from the first bytes; the check must give an answer and never read out of bounds. A
 // DB it passes must walk whole: every entry inside the data, ".vec" 4 bytes per slot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a record file, read back at offset 0 and at an offset taken
 // from the input; a record that comes back must respect the reader's limits.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as the stamp file beside an old index, once as they are and
 // once with their right self-digest appended (mutations would hardly ever carry one, and
 // never reach the checks behind it). The reader must answer and never read out of

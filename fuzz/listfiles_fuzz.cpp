@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target of the finder's record-list readers: the first byte picks the file kind
 // (catalogue, document list, result file), the rest is the damaged file's text.
 #include <cstddef>

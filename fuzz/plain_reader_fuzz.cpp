@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a plain-text document, decoded and read with the plain-text
 // reader.
 #include <cstddef>

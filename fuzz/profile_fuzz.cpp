@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the profile file reader: any file content must read without fault, and
 // the profile it gives must go through matching, subtraction and scoring safely.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each one.
 #   fuzz/run.sh --short        every target for 20 seconds (CI)
 #   fuzz/run.sh SECONDS [NAME] every target (or NAME) for SECONDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the context-menu extensions' decisions and command lines: any path
 // and install root; checks that a built line keeps the selected path inside its quotes.
 #include <cstddef>

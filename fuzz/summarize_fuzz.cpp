@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: summarizeDocument on arbitrary document (and reference) bytes with
 // arbitrary options and output buffers of 0 to 64,000 bytes. The buffer is allocated
 // with its exact size, so AddressSanitizer reports any byte written past it.

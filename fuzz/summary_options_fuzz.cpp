@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: arbitrary bytes as the summarizer program's arguments (split at zero
 // bytes) and as the raw command line of its Windows build.
 #include <cstddef>

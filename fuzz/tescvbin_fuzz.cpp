@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: tescvbin's conversion over any byte buffer; every paragraph must hold only
 // ASCII letters, digits and spaces and fit the paragraph buffer.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for tescvpdf. Inputs that start with "%PDF" go through poppler and the whole
 // conversion; all others are decoded into pages of word boxes for the layout code, which
 // is where our own logic lies (poppler itself is not instrumented).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the Word 97-2003 conversion over a byte buffer, then the HTML rendering.
 #include <cstddef>
 #include <cstdint>

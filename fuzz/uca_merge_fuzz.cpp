@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the uca.xml merge: any user file. When the merge accepts it, taking our
 // actions out again must give what taking them out of the user's file gives (the user's
 // own entries survive), and a second install must change nothing.

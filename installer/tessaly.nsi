@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Windows installer of Tessaly: installs the staged program folder, writes the product keys,
 ; registers the Explorer extensions and writes an uninstaller that takes all of it back.
 ; Built by tools/build-installer.sh, which passes STAGING, FILELIST, VERSION and OUTFILE.

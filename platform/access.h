@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who may read what the system writes: whether a document or folder is open to every
 // user, and making a file or folder the owner's alone, for indexes as private as the
 // documents they hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows command-line quoting; plain string logic shared by every platform so the rule
 // is tested natively as well as under Windows.
 #include "platform/argquote.h"

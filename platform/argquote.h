@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows command-line quoting: how one argument list becomes the single command line a
 // Windows child receives, so that the child's C run-time splits it back unchanged.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Windows command-line quoting, which keeps paths with blanks whole and
 // lets no argument add arguments of its own.
 #include <gtest/gtest.h>

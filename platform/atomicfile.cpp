@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file replacement through the file writer: a new file with a random name beside
 // the target, written, synced and renamed over it.
 #include "platform/atomicfile.h"

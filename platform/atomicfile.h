@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file as a whole: readers and a killed writer see the old content or the
 // new one, never a part of either.
 #pragma once

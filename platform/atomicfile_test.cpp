@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of whole-file replacement: content, and a failure leaves the old file.
 #include <gtest/gtest.h>
 

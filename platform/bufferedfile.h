@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buffering shared by the POSIX and Windows writable files: bytes collect in a
 // 32 KiB buffer and go to the OS in large writes. Internal to platform/.
 #pragma once

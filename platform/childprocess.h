@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes that run beside the caller: start without waiting, kill, wait. Tests
 // use them to interrupt a running program at chosen moments.
 #pragma once

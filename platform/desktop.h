@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop session: opening an address with the desktop's handler or the registered
 // HTML browser, and whether the program runs with the administrator's rights.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portable part of FileLock: ownership of the locked handle, moves and release; the
 // OS halves in posix/ and win/ only open, lock and close.
 #include "platform/filelock.h"

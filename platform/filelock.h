@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advisory locks on lock files, so that processes sharing an index or a scratch file
 // take turns: two builds of one DB never interleave.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the lock-file lock: exclusion and release on destruction.
 #include <gtest/gtest.h>
 

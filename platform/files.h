@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File and folder operations the system needs, routed through the OS layer.
 #pragma once
 

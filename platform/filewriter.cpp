@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the file writer every platform shares: error texts, the buffering of
 // writable files and the whole-file write.
 #include "platform/filewriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the system writes files it must not lose: index files, the catalogue and
 // output files. A narrow interface so tests can swap in a writer that fails on purpose.
 #pragma once

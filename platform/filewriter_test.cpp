@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the file writer: the real one's modes and reasons, and whole-file
 // replacement failing at every step through the failing test writer.
 #include <gtest/gtest.h>

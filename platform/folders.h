@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder enumeration in file-system order and the case-insensitive wildcard match of
 // the folder walk.
 #pragma once

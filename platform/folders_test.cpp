@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of folder enumeration and the wildcard match the folder walk relies on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tuning of the process heap for work that allocates and frees the same large amount
 // over and over (index building: about 13 kB per sentence, per document).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large zero-filled memory blocks for working sets of many megabytes (the sentence
 // vectors of a long document), backed by huge pages where the system offers them.
 #pragma once

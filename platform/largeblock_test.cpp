@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of large blocks: alignment, zero fill, every byte writable, refusal of size 0.
 #include "platform/largeblock.h"
 

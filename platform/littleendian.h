@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little-endian integers in byte strings, byte by byte, so stored files (the index
 // files, Word documents) read and write the same on every host whatever its byte order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the loaded library that holds a given code address lies on disk: how a plug-in
 // that a host program loads finds the programs installed beside it.
 #pragma once

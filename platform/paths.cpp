@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path text by the separators of files.h; shared by every layer that builds or splits
 // paths, so the rule for a root or a trailing separator lives in one place.
 #include "platform/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path text: a path's folder part and a folder joined with a name, by this platform's
 // separators. Plain string work, no file-system access.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the path text helpers: folder part and join, written with this platform's
 // separator so they hold on every platform.
 #include "platform/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the POSIX OS layer: child processes, files and the install-root rule.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting child programs and finding the running program: the process side of the OS.
 // POSIX implementation in platform/posix/; a Windows one can stand beside it.
 #pragma once

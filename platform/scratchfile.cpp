@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Naming and ownership of scratch files; the exclusive creation is the platform's.
 #include "platform/scratchfile.h"
 

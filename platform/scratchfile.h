@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scratch files of their own: a converter's output file that no other conversion, in
 // this process or another, can share, removed when its owner goes.
 #pragma once

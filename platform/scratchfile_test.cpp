@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of scratch files: names of their own, exclusive creation, removal by the owner.
 #include "platform/scratchfile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The install root, which the installer records as the "Path" value of the product's
 // settings key on Windows.
 #pragma once

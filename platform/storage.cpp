@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage rule: install root or the user's own folders, and the place of an index.
 #include "platform/storage.h"
 

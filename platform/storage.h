@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs keep what they write: the catalogue, the scratch folder and the
 // indexes of folders the user cannot write, in the install root or, when the user
 // cannot write the root, in the user's own folders. One rule for every program.

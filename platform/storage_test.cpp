@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the storage rule: where the catalogue, the scratch folder and an index go for
 // each kind of install root and environment.
 #include "platform/storage.h"

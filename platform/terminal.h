@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a standard stream is shown on a terminal, so progress bars are drawn only
 // where someone watches them; and which encoding the user's locale expects of text.
 #pragma once

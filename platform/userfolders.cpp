@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XDG base-directory rule, shared by every platform so it can be tested anywhere.
 #include "platform/userfolders.h"
 

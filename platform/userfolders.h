@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own storage folders, for programs whose install root the user cannot write:
 // where the desktop keeps per-user data, caches and runtime files, and the writability
 // probe that decides whether they are needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the user's folders: the XDG rule as a table, private folder creation and the
 // writability probe.
 #include "platform/userfolders.h"

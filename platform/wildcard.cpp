@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wildcard match of folder enumeration; plain string logic shared by every platform.
 #include <cctype>
 

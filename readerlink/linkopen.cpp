@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the link target with the desktop's handler or the HTML browser, without a
 // shell, and the error texts of a failed open.
 #include "readerlink/linkopen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the reader link's target: the desktop's handler first, the registered HTML
 // browser as the fallback, and the texts that explain a failed open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the reader link: the browser fallback's arguments, the order of the two ways
 // to open, the error texts, and the target setting.
 #include "readerlink/linkopen.h"

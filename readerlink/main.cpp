@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readerlink: shows the reader-download dialog modally, in English under a non-German
 // locale, and ends when it is closed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader-download dialog: the template's arrangement (picture left, text, link and
 // button right) in the desktop's font, sized to the text so none of it is cut off.
 #include "readerlink/readerlinkdlg.h"

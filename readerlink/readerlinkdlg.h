@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CReaderLinkDlg: the reader-download dialog. It tells the user that the documentation
 // needs a PDF reader and offers the link to the reader's download page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader link's target from the environment, a small settings file, or the default.
 #include "readerlink/readertarget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the reader link points: a setting with the reader maker's download page as its
 // default.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CUrlLabel: colours by state, hover through mouse capture, fit to text, opening.
 #include "readerlink/urllabel.h"
 

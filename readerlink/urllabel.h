@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CUrlLabel: a static text drawn as a web link that opens its target when clicked. Blue
 // until opened, purple once opened, the highlight colour while the mouse is over it; it
 // shrinks to its text, shows a hand cursor and the target as its tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader dialog's link control: target and tooltip, fit to the underlined text,
 // colours by state, hover through the mouse capture, and clicks that succeed or fail.
 #include "readerlink/urllabel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index building: text extraction, vectors, language background, summary sentence and
 // one appended index record per document.
 #include "retrieval/buildindex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index building: appends one index record per readable document of a list to the
 // files of an index.
 #pragma once

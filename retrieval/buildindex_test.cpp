@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of index building: which documents get records, what the files hold after one
 // and after two builds, the profile lookup, the failure report, and builds on several
 // workers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the built-in profiles generated from the language samples: their totals,
 // their largest pairs, and the language choice and subtraction they drive.
 #include <gtest/gtest.h>

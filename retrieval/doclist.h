@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One document handed to buildIndex: the entries of a document list file in file order.
 #pragma once
 

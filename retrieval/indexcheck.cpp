@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The consistency check of a DB's index files: sizes and the walk of the slot lists.
 #include "retrieval/indexcheck.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check a search makes before it reads a DB: are its index files there, and do
 // their counts and lengths agree with each other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the check a search makes of a DB's index files: every disagreement between
 // the slot lists and the other files' lengths is named, agreeing files pass.
 #include "retrieval/indexcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staging, commit and recovery of a DB's index files through the file writer.
 #include "retrieval/indexcommit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a DB's index files as a whole: a build writes them under staging names
 // beside the old ones and moves them into place only when all of them are complete,
 // so a failed or killed build leaves the old DB and a search never sees a mix.

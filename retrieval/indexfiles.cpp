@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writer and reader of the record file entry and the ".inh", ".idx" and ".vec" entries.
 #include "retrieval/indexfiles.h"
 

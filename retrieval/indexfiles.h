@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index files of a DB: appending one document to the record file, ".inh", ".idx"
 // and ".vec", and reading one record file entry back.
 #pragma once

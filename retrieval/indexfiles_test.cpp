@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-exact tests of the index file writer and the record reader.
 #include "retrieval/indexfiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the index build's language profile, with the built-in one as fallback.
 #include "retrieval/indexprofile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language profile an index build subtracts from every record: the build and the
 // reuse of old records must agree on it, so both load it here.
 #pragma once

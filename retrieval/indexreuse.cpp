@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reuse of an old index's records in a rebuild: stamp checks, reading old entries, and
 // the stamp of the new index.
 #include "retrieval/indexreuse.h"

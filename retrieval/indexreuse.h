@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding an index from the records of its unchanged documents: finds the old record
 // of a document whose path, id, length and modification time are as stamped, copies its
 // bytes, and stamps every record of the new index for the next rebuild.

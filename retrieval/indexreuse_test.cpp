@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of rebuilds that reuse the records of unchanged documents: after every kind of
 // change the index equals a fresh full build byte for byte, records are really taken
 // over (the stand-in converter counts its runs), and any doubt about the stamp means a

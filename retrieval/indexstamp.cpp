@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writer and reader of the stamp file, and the digest of the files it describes.
 #include "retrieval/indexstamp.h"
 

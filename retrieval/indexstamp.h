@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stamp file of an index: which document each record came from (path, id, length,
 // modification time), what else shaped the records, and the index files it describes,
 // so that a rebuild can reuse the records of unchanged documents.

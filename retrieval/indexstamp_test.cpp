@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the stamp file format: what it keeps, and that anything it did not write
 // itself is refused, as is a stamp whose documents do not add up to its index files.
 #include "retrieval/indexstamp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaly-mkprofile: build-time program that turns the German and English samples into
 // the C++ source of the two built-in language profiles.
 #include <cstdio>

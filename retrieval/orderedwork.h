@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work on a list spread over threads with the results taken in list order: the index
 // build extracts documents on every core and still appends its records one by one.
 #pragma once

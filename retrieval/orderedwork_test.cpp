@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the in-order work spread: results are consumed in list order whatever the
 // number of threads, the window bounds what waits, and a stop or a failure ends the work.
 #include "retrieval/orderedwork.h"

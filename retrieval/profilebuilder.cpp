@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language profile builder: sample texts to profile weights, and the names and ranking
 // of profile slots used when showing a profile.
 #include "retrieval/profilebuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language profile builder: turns sample texts of one language into profile weights of
 // the same form as a normalized document vector.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the profile builder: counting without pooled pairs, scaling and floor, file
 // errors, and the names and ranking of slots.
 #include "retrieval/profilebuilder.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The language profile builder (it reads samples through text extraction), the program
 # that generates the built-in profiles from samples/language/, and the library that
 # compiles them in.

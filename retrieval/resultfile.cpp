@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writer of the result file: fixed header and closing lines, six lines per document.
 #include "retrieval/resultfile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result file of a similarity search (RankOutput.xml): an XML document list with
 // each hit's id, vote, path and cleaned summary sentence.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-exact tests of the result file: header and closing lines, the vote, the minVote
 // and count cuts, unreadable records and the cleaning of the summary.
 #include "retrieval/resultfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search context table and the search operations, serialized by one process-wide
 // lock.
 #include "retrieval/search.h"

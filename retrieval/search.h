@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Similarity search: the table of search contexts and the operations the finder calls,
 // in this order: initContexts, openContext, setContextIndex, loadSlotLists, findSimilar,
 // releaseContexts. The state (contexts, slot lists, search profile, current context,

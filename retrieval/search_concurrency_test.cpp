@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A build and searches of the same index on separate threads at once: nothing crashes,
 // every result file is complete, and every listed document is one that was indexed
 // (no record read half-written).

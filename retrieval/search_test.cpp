@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests of the search operations: an index built from small documents,
 // searched the way the finder searches it, checked through the result file.
 #include "retrieval/search.h"

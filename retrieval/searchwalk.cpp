@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate walk: pre-filter on slot counts, overlap from the ".vec" weights,
 // second filter, scores and the ranking.
 #include "retrieval/searchwalk.h"

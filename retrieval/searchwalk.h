@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The candidate walk of the similarity search: the slot lists of an index, the two
 // filters, the overlap of each candidate with the query, its score and the ranking.
 // Internal to the engine; search.cpp drives it under the search lock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the candidate walk: both filters, the overlap rule, scores and ranking order,
 // and damaged slot lists and weights.
 #include "retrieval/searchwalk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary tooltip's text: the order of the steps is what the user sees (the size
 // limit before the summarizer, the summarizer even for an empty document).
 #include "shellext/infotip.h"

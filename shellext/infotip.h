@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary tooltip's text without the shell: size limit, folders below the install
 // root, the summarizer call (never two at once) and the heading.
 #pragma once

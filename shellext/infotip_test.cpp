@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the tooltip text: heading, size limit, empty and unreadable documents, and
 // calls from several threads at once.
 #include "shellext/infotip.h"

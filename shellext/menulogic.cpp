@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context-menu extensions' decisions as plain string work, shared by the Windows
 // DLLs and the native tests.
 #include "shellext/menulogic.h"

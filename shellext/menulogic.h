@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two context-menu extensions decide without the shell: which item a selected
 // path gets, where the install root lies, and the command lines of the started programs.
 #pragma once

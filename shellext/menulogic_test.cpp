@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the context-menu decisions and command lines, with the Windows paths the
 // extensions see.
 #include "shellext/menulogic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw command line split into arguments.
 #include "summarizer/commandline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a raw command line into arguments, the way the summarizer program's Windows
 // build receives it (POSIX systems hand over argv already split and unquoted).
 #pragma once

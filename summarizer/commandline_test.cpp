@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of splitCommandLine, the raw command line of the program's Windows build.
 #include "summarizer/commandline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked printing of the summarizer program's output.
 #include "summarizer/consoleoutput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing what the summarizer program collected, with every write and the final flush
 // checked: a summary that never reached its reader is a failure, not a success.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summarizer program's main logic, kept apart from main() so tests can run it.
 #include "summarizer/preview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summarizer program's work after its arguments are known: parse, summarize, print.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tessaly-Preview: prints the extractive summary of the document named on its command
 // line. The shell has already split and unquoted the arguments.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the summarizer program: golden outputs on the sample documents under the
 // usual option sets, and end-to-end runs of the built and of an installed program.
 // TESSALY_UPDATE_GOLDEN=1 rewrites the golden files from the current output (after a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoreDocument: the reading, language decision and scoring steps of a summary, in the
 // fixed order that the summary output depends on.
 #include "summarizer/scoreddocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document read, language-matched and scored against its reference, ready for the
 // selection of any number of summary sentences. Shared by summarizeDocument and the
 // summary window.

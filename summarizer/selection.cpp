@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Summary sentence selection: near-duplicates, junk, first choice and fill-up.
 #include "summarizer/selection.h"
 

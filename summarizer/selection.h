@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the summary sentences: near-duplicate marking in document and rank order,
 // junk exclusion, the first choice by rank and the fill-up to the quota.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of summary sentence selection: the near-duplicate walks, junk exclusion, first
 // choice and fill-up.
 #include "summarizer/selection.h"

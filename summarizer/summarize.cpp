@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // summarizeDocument: scores the document, chooses the summary and writes it; every
 // failure leaves its message in out.
 #include "summarizer/summarize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extractive summary of one document: reading, scoring, choosing the sentences and
 // writing them into a caller's buffer. Used by the summarizer program and the tooltip.
 #pragma once

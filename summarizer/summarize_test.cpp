@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of summarizeDocument on real files: every failure row, the option edge cases,
 // the folder rule with the profile file and converters, and the caller's buffer bounds.
 #include "summarizer/summarize.h"

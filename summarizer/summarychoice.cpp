@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // chooseSummary: the selection of summarizeDocument, read back from the chosen flags.
 #include "summarizer/summarychoice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chosen summary sentences as a list, for front ends that show and reorder them
 // instead of printing summarizeDocument's text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of scoreDocument and chooseSummary against summarizeDocument's own text on real
 // documents: the same sentences in both orders, reselection, title, language, failures.
 #include "summarizer/summarychoice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thresholds and limits of summary selection and output, shared by both stages.
 #pragma once
 

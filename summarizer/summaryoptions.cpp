@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Option parsing and usage text of the summarizer program.
 #include "summarizer/summaryoptions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summarizer program's options: their record, the parser with its messages, and
 // the usage text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the summarizer program's option parser, its messages and the usage text.
 #include "summarizer/summaryoptions.h"
 

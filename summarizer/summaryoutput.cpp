@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Summary output into the caller's buffer.
 #include "summarizer/summaryoutput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the chosen sentences into the caller's fixed buffer: the 20-byte reserve, the
 // percentage lines of best-first output, document order, and the final separator.
 #pragma once

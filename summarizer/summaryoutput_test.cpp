@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of summary output: the reserve, the caller's buffer bounds, percentage lines,
 // best-first and document order, and the relative similarity arithmetic.
 #include "summarizer/summaryoutput.h"

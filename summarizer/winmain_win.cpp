@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tessaly-Preview on Windows: a GUI-subsystem program without a window that splits its
 // own raw command line and prints the summary to its standard output.
 #include <windows.h>

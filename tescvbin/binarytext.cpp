@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte classes and paragraph rules of the binary-to-HTML text conversion.
 #include "tescvbin/binarytext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The binary-to-HTML text conversion of tescvbin: keeps runs of ASCII letters and digits
 // from any byte stream and emits them as paragraphs, knowing nothing of file formats.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte classes and paragraph rules of the binary-to-HTML conversion, fed from memory
 // and through the converter program itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw command-line splitter used by tescvbin where the OS hands over one string.
 #include "tescvbin/commandline.h"
 

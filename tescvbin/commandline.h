@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a raw command line (as Windows hands it to a program, without the program
 // name) into tokens: quoted or ending at the next space, bounded in number and length.
 #pragma once

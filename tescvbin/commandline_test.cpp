@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw command-line splitter: quotes, spaces, the token count and the length limit.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tescvbin: writes the readable text of any binary file as HTML paragraphs.
 //   tescvbin INPUT OUTPUT
 // The exit code means nothing to textExtract, which only reads OUTPUT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, converting and closing the two files of one tescvbin run. The exit code
 // means nothing to textExtract, which only reads the output file.
 #include "tescvbin/run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The body of the tescvbin program, shared by its POSIX main and its Windows WinMain:
 // two file names in, the input's readable text as HTML paragraphs in the output file.
 #pragma once

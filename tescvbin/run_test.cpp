@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of one tescvbin run: exit codes, the output file and the messages of both entry
 // points (messages to a stream, or none at all as on Windows).
 #include "tescvbin/run.h"

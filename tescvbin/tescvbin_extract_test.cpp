@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tescvbin program as textExtract starts it: a spreadsheet-like binary file in, the
 // converted-document reader's sentences out; plus its argument handling.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tescvbin on Windows: a GUI-subsystem program without a window. It splits the raw
 // command line itself and uses the first two tokens as input and output file.
 #include <windows.h>

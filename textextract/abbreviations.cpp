@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The abbreviation list (German, English, French and Italian) and its bisection search.
 #include <cstring>
 

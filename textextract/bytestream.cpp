@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte reading with charset decoding into Latin-1 and the CR LF folding that text mode
 // gives on the system's home platform.
 #include "textextract/bytestream.h"

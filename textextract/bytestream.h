@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document read byte by byte as ISO-8859-1 with one byte of push-back: decodes UTF-8,
 // UTF-16, Windows-1252 and ISO-8859-15 into Latin-1 on the way, and gives every platform
 // the same line ends (a carriage return directly followed by a line feed is dropped).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character set detection: byte-order marks, declarations in markup, UTF-8 validity.
 #include "textextract/charsetdetect.h"
 

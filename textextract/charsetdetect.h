@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which character set a document's bytes are in: byte-order mark, a markup document's
 // declaration, and whether the bytes are valid UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Charset detection rules: byte-order marks, UTF-16 without a mark, declarations in their
 // many spellings, declarations that lie, invalid UTF-8, and the ISO-8859-1 fallback.
 #include "textextract/charsetdetect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case-insensitive byte comparison with the C locale's letter folding.
 #include "textextract/compare.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-wise comparison ignoring letter case through the C library's tolower, used by
 // the readers, the extension table and the summarizer's option parser.
 #pragma once

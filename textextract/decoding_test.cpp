@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding at intake: what the byte stream hands the readers for each charset, sequences
 // split at block ends, and the sample documents read alike in every encoding.
 #include <gtest/gtest.h>

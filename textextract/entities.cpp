@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character reference table of the HTML reader: 100 rows searched top to bottom.
 #include "textextract/entities.h"
 

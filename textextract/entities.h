@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of character references by the HTML reader's fixed entity table.
 #pragma once
 

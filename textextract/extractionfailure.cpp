@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The causes of a document without text: unknown type, unreadable file, a converter
 // that could not start, refused the document or wrote nothing, or a text-less file.
 #include "textextract/extractionfailure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why text extraction gave a document no text, in words for the user: the cause that
 // the bare result of textExtract leaves out.
 #pragma once

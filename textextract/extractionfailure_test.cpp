@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cause named when a document gives no text, with the stub converter program standing
 // in for the converters: their exit status and output decide the cause.
 #include "textextract/extractionfailure.h"

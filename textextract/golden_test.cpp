@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden tests: every document under testdata/golden/<format>/ is read with the reader
 // named in that folder's "reader" file and compared byte for byte with <document>.expected
 // (one sentence per line) and, for documents with a title, <document>.title.

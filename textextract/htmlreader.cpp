@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML/XML reader: strips markup, decodes character references, folds white space,
 // captures the title and attempts sentence breaks at punctuation and block tags.
 #include <cstring>

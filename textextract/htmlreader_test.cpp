@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML reader: markup stripping, references, white space, breaks, the anchor and
 // line-break rules of the three variants, title capture, skipped elements and limits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unicode, Windows-1252 and ISO-8859-15 to Latin-1 mapping with readable fallbacks.
 #include "textextract/latin1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps Unicode code points and Windows-1252 and ISO-8859-15 bytes to ISO-8859-1 text,
 // the only character set the text readers understand. Shared by the readers' decoding
 // step and the converter programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latin-1 mapping: which characters pass, which get an ASCII form, which become a
 // blank and which vanish; composition of combining marks; the single-byte charsets.
 #include "textextract/latin1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pending-sentence buffer of one reader call: its write cursor, the tail of the
 // sentence list and the count of attempted breaks. Internal to the readers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text reader: folds white space, ends sentences at "." and "!" and at empty
 // lines. Markup and references are not interpreted.
 #include <memory>

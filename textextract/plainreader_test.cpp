@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text reader: white-space folding, the empty-line rule, full stops without
 // look-ahead, verbatim markup, limits and unreadable files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML/XML reader (three variants) and the plain-text reader: one document file to
 // the sentence list of a DocumentRecord. Called through textExtract.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // addSentence: closes the reader's pending text as a sentence unless the candidate break
 // follows an abbreviation, an initial, a number or "yahoo!".
 #include "textextract/sentences.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sentence boundaries: the decision whether a candidate break ends a sentence, and the
 // abbreviation list behind it.
 #pragma once

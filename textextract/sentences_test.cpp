@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // addSentence (abbreviations, initials, numbers, "yahoo!", letter count, leading spaces)
 // and the bisection over the abbreviation list.
 #include <gtest/gtest.h>

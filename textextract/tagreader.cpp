@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tag and reference-name scanning for the HTML reader.
 #include "textextract/tagreader.h"
 

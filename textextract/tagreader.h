@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one tag or one character reference name from a document stream into a
 // fixed reader buffer, with the input bounded by the buffer whatever the file holds.
 #pragma once

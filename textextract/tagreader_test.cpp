@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte stream (CR LF folding, push-back) and the tag and reference-name scanners:
 // what they store, what they consume and where they stop.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag normalization table and the set of sentence-ending tags.
 #include "textextract/tags.h"
 

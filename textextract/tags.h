@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tag normalization: every tag the HTML reader meets is rewritten to one of a few
 // canonical forms, which decide whether it ends a sentence or changes the reader state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tag normalization, the sentence-ending tag set, entity decoding and the
 // case-insensitive comparison.
 #include <gtest/gtest.h>

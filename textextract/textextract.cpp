@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // textExtract: picks the reader or converter program for a document by its extension.
 #include "textextract/textextract.h"
 

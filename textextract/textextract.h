@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text extraction: the single entry that turns a document file into the sentence list
 // and title of a DocumentRecord, choosing the reader (or converter program) by extension.
 #pragma once

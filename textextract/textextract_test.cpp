@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // textExtract: quote removal, the two extension tables, the scratch file and the
 // converter start, with the stub converter program standing in for the converters.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows installer from a built Windows tree.
 #   tools/build-installer.sh BUILD-WIN OUT.exe
 # Stages the tree with `cmake --install`, lists the staged program folder for the

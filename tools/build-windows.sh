@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows tree with MinGW-w64 into build-win/ and runs its tests under Wine.
 #   tools/build-windows.sh [--no-install] [--no-test]
 # Installs the cross compiler, widl/windres, Wine and NSIS when they are missing. When the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Linux and the Windows (under Wine) Tessaly-Preview on the sample documents
 # with a few option sets and fails when a summary differs (Windows line ends aside).
 #   tools/compare-preview.sh LINUX_PROGRAM WINDOWS_PROGRAM

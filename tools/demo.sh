@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main job on the bundled sample documents: sets up a fresh Debian 12 machine,
 # builds the two command-line programs in build-demo/, installs them into ./demo-root,
 # indexes a copy of samples/docs, ranks the DB against one document and summarizes it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, testing and fuzzing Tessaly need.
 # Runs apt-get only when something is missing; needs root (or sudo) for that.
 set -euo pipefail

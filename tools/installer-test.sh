@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows installer from a built Windows tree and tests it under Wine, headless:
 # silent install, files, registry, a summary by the installed program, silent uninstall.
 #   tools/installer-test.sh BUILD-WIN        prints PASS/FAIL lines; exit 1 on any failure

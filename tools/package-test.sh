@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder (default build/), installs it with apt,
 # uses it as an ordinary user made for the test, then purges it and checks that nothing
 # of it is left. Needs root (re-runs itself with sudo); run after tools/test.sh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outcome of a document conversion: converted, or the reason the document could not
 // be converted, which the programs turn into their exit code.
 #pragma once

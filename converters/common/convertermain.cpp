@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Argument handling, output and error reporting common to tescvpdf and tescvwrd.
 #include "converters/common/convertermain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared main of the converter programs: "PROGRAM INPUT OUTPUT", exit codes 0/2/3.
 #pragma once
 

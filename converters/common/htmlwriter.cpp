@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML output of the converters: paragraph cleaning, escaping and the streamed file write.
 #include "converters/common/htmlwriter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes converted text as an ISO-8859-1 HTML file with one <p> element per paragraph.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converters' HTML output, byte for byte, and the all-or-nothing file write.
 #include "converters/common/htmlwriter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output file writing with every write, the flush and the close checked, and the move of
 // the finished temporary file into place.
 #include "converters/common/outputfile.h"

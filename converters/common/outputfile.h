@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converters' output file: written under a temporary name beside the target and moved
 // into place only when complete, so that a failed or killed conversion never leaves a
 // partial file where the caller looks for the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page-number recognition shared by the header/footer handling of both converters.
 #include "converters/common/pagenumber.h"
 

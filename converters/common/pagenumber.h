@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognises the text of a page-number line ("12", "- 12 -", "Seite 3 von 10", "Page 3").
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page-number line recognition.
 #include "converters/common/pagenumber.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a converter puts the paragraphs it finds, one at a time and in reading order, so
 // that a long document never has to be held whole.
 #pragma once

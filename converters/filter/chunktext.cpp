@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chunk loop and paragraph assembly for document filters.
 #include "converters/filter/chunktext.h"
 

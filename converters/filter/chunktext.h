@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the chunks a document filter delivers (UTF-16 text pieces with chunk breaks)
 // into Latin-1 paragraphs for a ParagraphSink, and checks what the filter reports.
 #pragma once

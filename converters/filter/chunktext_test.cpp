@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chunk loop over scripted filters: breaks, line ends, odd and failing answers.
 #include "converters/filter/chunktext.h"
 

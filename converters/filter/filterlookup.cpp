@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lookup chain from a file extension to its search filter's class and server file.
 #include "converters/filter/filterlookup.h"
 

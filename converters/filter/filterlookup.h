@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the search filter that the system registers for a file extension: extension key,
 // persistent handler, filter class, in-process server, read through a small registry view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lookup chain from an extension to its filter, over registries held in a map.
 #include "converters/filter/filterlookup.h"
 

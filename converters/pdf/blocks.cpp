@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recursive XY cuts: vertical cuts at column gutters that run through the whole height of
 // a region, horizontal cuts at empty bands; a region with gutters and row-like bands is a
 // table and is cut into rows first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits the words of a page into blocks in reading order by recursive cuts along empty
 // bands: columns are read left to right, a block above another first, and tables row by
 // row with every cell a block of its own.

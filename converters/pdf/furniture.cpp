@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Header and footer detection by position and repetition across nearby pages.
 #include "converters/pdf/furniture.h"
 

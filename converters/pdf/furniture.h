@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds running headers, footers and page numbers: lines near the top or bottom edge
 // that repeat on several nearby pages, and page-number lines on any page.
 #pragma once

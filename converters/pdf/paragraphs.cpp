@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paragraph decisions from line geometry, and hyphen joining.
 #include "converters/pdf/paragraphs.h"
 

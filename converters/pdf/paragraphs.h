@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Joins the lines of consecutive blocks into paragraphs: breaks at wider gaps, font size
 // changes, indented first lines and short last lines; hyphenated words rejoined, also
 // where a paragraph runs on into the next column or page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF conversion: poppler's words, page by page, through the layout into paragraphs.
 #include "converters/pdf/pdfconvert.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts a PDF into paragraphs of Latin-1 text (poppler words, our own layout), one
 // page at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF layout pipeline, page by page.
 #include "converters/pdf/pdflayout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the words of a PDF's pages, given one page at a time, into paragraphs in reading
 // order.
 #pragma once

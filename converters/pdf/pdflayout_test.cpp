@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF layout on synthetic word boxes: columns, tables, paragraph breaks, hyphens across
 // columns and pages, running headers and page numbers.
 #include "converters/pdf/pdflayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // poppler-cpp adapter: document loading, password check, page words with boxes.
 #include "converters/pdf/popplerreader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one adapter to poppler-cpp: opens a PDF and reads the words of one page at a time
 // with their boxes. Poppler's exceptions and diagnostics stop here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line grouping by vertical overlap and word joining by horizontal gap.
 #include "converters/pdf/textlines.h"
 

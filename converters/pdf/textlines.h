@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Groups the words of one block into lines, top to bottom, each read left to right.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records of the PDF layout: a word with its box as poppler reports it, the box alone, a
 // page of words, and a line of words. Coordinates are PDF points with y growing downwards.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the PDF and Word 97-2003 fixtures from the texts in sources/.
 
 Run once with LibreOffice installed (soffice); the results are committed, so neither the

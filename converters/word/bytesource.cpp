@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Range reads from memory and from a file through seeks.
 #include "converters/word/bytesource.h"
 

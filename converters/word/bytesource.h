@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random access to the bytes of a document, so that a reader can check a file's header
 // and directory before it reads what they point to: a file read through seeks, or a
 // buffer in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OLE2 compound file reader: header checks, DIFAT/FAT, mini FAT, directory tree, stream
 // chains read in runs of adjacent sectors.
 #include "converters/word/compoundfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads streams out of an OLE2 compound file (the container of Word 97-2003 documents)
 // through range reads. The header, FAT and directory are checked against the file's size
 // before any stream is read, and every sector number, chain and length against the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FIB parsing: FibBase, then the counted FibRgW, FibRgLw and FibRgFcLcb blocks.
 #include "converters/word/fib.h"
 

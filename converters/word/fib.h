@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File Information Block at the start of a Word 97-2003 WordDocument stream: version,
 // encryption, which table stream holds the piece table, and the text lengths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLX parsing: skip the Prc formatting runs, read the PlcPcd and check each piece.
 #include "converters/word/piecetable.h"
 

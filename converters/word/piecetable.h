@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece table of a Word 97-2003 document: which bytes of the WordDocument stream
 // hold each range of character positions, as 8-bit (Windows-1252) or 16-bit text.
 #pragma once

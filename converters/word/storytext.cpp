@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word control characters and fields to paragraphs.
 #include "converters/word/storytext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the characters of one Word text story into paragraphs: Word's control
 // characters become paragraph breaks or spaces, field codes are skipped and field
 // results kept.

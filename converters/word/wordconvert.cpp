@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word 97-2003 conversion: format checks, compound file, FIB, piece table, stories.
 #include "converters/word/wordconvert.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts a Word 97-2003 document (.doc) into paragraphs of Latin-1 text: the main
 // text, then footnotes, endnotes, text boxes and header/footer text.
 #pragma once

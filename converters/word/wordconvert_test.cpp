@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word 97-2003 conversion on built documents: pieces, fields, stories, refusals and
 // damaged files.
 #include "converters/word/wordconvert.h"

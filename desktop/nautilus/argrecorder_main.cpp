@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test stand-in for the programs the extension starts: writes its argument vector, each
 // argument ended by a NUL byte, to the file named by TESSALY_ARGRECORD.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GNOME Files (Nautilus 43) extension: a menu provider that puts the Tessaly items
 // of the one selected file or folder into its context menu and starts the program with
 // an argument vector when the user picks one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the GNOME Files extension the way Nautilus does (a GTypeModule that opens the
 // shared library and calls its entry points), hands its menu provider fake file objects
 // and checks the items and the argument vectors of the programs it starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the vector code: documents made from sentence texts or vectors.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's template rectangles and how each follows the window's size.
 #include "finder/gui/dialoglayout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the finder window's controls sit at a given window size: the dialog template's
 // rectangles (in dialog units of the window font), with the two list panes taking up
 // whatever the window has grown beyond the template.

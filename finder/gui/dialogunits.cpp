@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base units of a dialog font, measured the way dialog templates are laid out.
 #include "finder/gui/dialogunits.h"
 

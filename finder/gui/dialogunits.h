@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog units to pixels: the dialog template's coordinates scaled by the dialog font,
 // a quarter of the average character width across and an eighth of its height down.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HtmlListBox on QWebEngineView: the page is served by the list page scheme, the page's
 // window.external reaches the list through a web channel, and every page change is a
 // script run in call order.

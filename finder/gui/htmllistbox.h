@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HtmlListBox: a list whose items are HTML fragments, shown in a web view that loads
 // page resource 205: the Qt ListPane. It keeps the item count and the selection and turns
 // the page's mouse events into notifications to its parent; the parent styles items and

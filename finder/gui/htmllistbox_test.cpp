@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HtmlListBox in a real web view: readiness, items and INDEX, selection notifications
 // and their refusal, classes and unfolding, and the notifications of real mouse clicks.
 #include "finder/gui/htmllistbox.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kinfold: the finder window over the finder core and the engine. Included by
 # finder/gui/CMakeLists.txt once Qt has been found.
 add_library(tessaly_finder_window STATIC

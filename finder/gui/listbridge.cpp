@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands the page's window.external calls to the owning list.
 #include "finder/gui/listbridge.h"
 

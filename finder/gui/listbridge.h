@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program side of a list page's window.external: the web channel object the page's
 // bridge script calls with a method name and the item's INDEX text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the list pages from the program's Qt resources under the kinfold: scheme.
 #include "finder/gui/listpagescheme.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The URL scheme from which the list panes load their page, and its handler. Pages of
 // this scheme may load local files (the list icons) and their link clicks reach the
 // program, which a page from the resource scheme cannot offer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinfold, the finder program: prints its usage or version when asked, else sets up the
 // web engine, reads the command line, shows the main window and runs until it is closed
 // or finds no DB to show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlg: the controls laid out from the dialog template, the chooser panel, dropped
 // files, and the window events handed to the logic.
 #include "finder/gui/maindlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlg: the finder's only window in Qt. The DB list and the result list (HTML list
 // panes), the document path and threshold on top, the DB name and buttons below the DB
 // list, the progress bar at the bottom. It lays the controls out, takes dropped files and

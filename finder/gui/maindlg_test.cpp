@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window end to end, offscreen: index mode with a build, find mode against a
 // catalogue of two DBs, the threshold, selection while a search runs, the no-DB message,
 // the exit codes of closing, and closing while a worker runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlg as the view of MainDlgLogic: fields, buttons, bar, threshold box, message
 // boxes, the search timer, the worker threads and the chooser, in Qt.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinfold's start options and the texts of --help and --version.
 #include "finder/gui/startoptions.h"
 

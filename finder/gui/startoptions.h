@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinfold's own start options besides -x and -t: --help, --version, and the two chooser
 // starts of the desktop entry's actions (--pick-folder, --pick-document).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinfold's start options: which action an argument vector asks for, and the program's
 // --help and --version (text on stdout, exit code 0, no window).
 #include "finder/gui/startoptions.h"

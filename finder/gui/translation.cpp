@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chooses and installs the translator of Kinfold's texts by the locale.
 #include "finder/gui/translation.h"
 

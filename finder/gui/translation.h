@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of Kinfold's texts: German (the source texts) under a German locale,
 // English through the shipped translation file under any other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Web engine set-up at process start.
 #include "finder/gui/webengineenv.h"
 

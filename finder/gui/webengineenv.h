@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process set-up the web engine needs before the application object exists.
 #pragma once
 

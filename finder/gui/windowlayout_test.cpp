@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's size and layout in the desktop's font (initial and minimum size,
 // panes that grow with the window), and the language of its texts by locale.
 #include <QApplication>

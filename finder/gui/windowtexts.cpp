@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message of the window's logic as Qt shows it: translated, then filled in one pass.
 #include "finder/gui/windowtexts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder window's texts in Qt: the German source texts of finder/kinfoldtexts.h,
 // looked up through Qt's translation files under the context "Kinfold" (the English
 // file is installed for other locales).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worker threads as detached std::threads with a running count; hand-over to the GUI
 // thread through queued calls on the application object.
 #include "finder/gui/workerthreads.h"

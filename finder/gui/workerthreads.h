@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the finder's workers on threads of their own and handing their results to the
 // GUI thread. The count of running workers tells the program whether it can end
 // normally or must end with the workers still at work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the finder tests: a scratch folder that removes itself, file reading and
 // writing, and the fixture folder.
 #pragma once

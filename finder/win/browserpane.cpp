@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows list pane's list keeping: item count, selection and the notifications
 // made from the page's window.external calls.
 #include "finder/win/browserpane.h"

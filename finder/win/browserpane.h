@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BrowserPane: the finder's HTML list pane on Windows. It keeps the item count and the
 // selection, builds the item wrappers, and turns the page's window.external calls into
 // notifications; the page itself is shown by a PageView, normally the system's browser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows list pane's list keeping over a recording view: positions and INDEX
 // values, selection and its notifications, and the page's calls through window.external
 // as the page's script makes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // createBrowserPane: the browser control in a pane window, the page loaded and ready, or
 // a clear reason why not, so that the dialog can fall back to a plain list.
 #include <windows.h>

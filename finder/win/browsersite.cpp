@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser pane's container site. The pane is a fixed child of a dialog: it offers
 // the control its window and nothing else (no menus, borders, status line or undo).
 #include "finder/win/browsersite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container site the finder's browser pane gives the hosted browser control: client
 // site, in-place site and frame over the pane's window, and the document host that turns
 // off the context menu and gives the page its window.external.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container site: its interface table and counting, what it tells the browser about
 // the host, and the external object it hands to the page.
 #include "finder/win/browsersite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser control in the pane's window: creation, in-place activation, loading the
 // page resource, and the few page changes the list makes through the document.
 #include "finder/win/browserview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BrowserView: the system's browser control hosted in a child window of its own, showing
 // the finder's list page and changing it through the page's document object model.
 #pragma once

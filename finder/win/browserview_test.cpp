@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's browser control in a pane window: hosting and sizing, the failure report
 // the dialog falls back on, and, where the system has an HTML engine, the list page.
 #include "finder/win/browserview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kinfold_driver.exe: drives a running Kinfold window for the installer's end-to-end
 // check, each step bounded by a timeout so a hung window fails the check instead of
 // blocking it.

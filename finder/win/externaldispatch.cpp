@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window.external of the list page: name look-up, argument checks and the INDEX read.
 #include "finder/win/externaldispatch.h"
 

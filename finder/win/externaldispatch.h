@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's window.external in the finder's browser pane: an IDispatch that answers the
 // page's five host calls by name and hands each one to the pane with the item's INDEX.
 #pragma once

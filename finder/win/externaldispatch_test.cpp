@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window.external of the list page: interfaces, name look-up, calls and their refusals,
 // and reading an element's INDEX.
 #include "finder/win/externaldispatch.h"

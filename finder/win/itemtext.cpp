@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Visible first line of an item's markup, for the plain list pane.
 #include "finder/win/itemtext.h"
 

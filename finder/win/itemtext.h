@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line a plain list shows for an HTML list item: its visible text up to the first
 // block (the item's hidden details), without tags.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain pane's line for an item: the visible text before the item's details.
 #include "finder/win/itemtext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource numbers and control ids of Kinfold.exe, shared by kinfold.rc and the code.
 #pragma once
 

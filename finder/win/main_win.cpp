@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kinfold.exe: reads the raw command line as the Explorer extension writes it
 // (-x"<path>" -t"<root>"), shows the finder window and runs until it is closed or finds
 // no DB to show; the quit code is the exit code.

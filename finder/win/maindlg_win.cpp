@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlgWin: the dialog procedure, the view's controls, and the hand-over of worker
 // tasks through the window's message queue.
 #include "finder/win/maindlg_win.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MainDlgWin: the finder's window on Windows, a modeless dialog from template 129. It
 // shows what MainDlgLogic asks for (MainDlgView) and hands the dialog's events to it:
 // buttons and the threshold box (WM_COMMAND), the panes' notifications (WM_NOTIFY), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 finder window from template 129 with plain panes: its controls as the
 // template places them, the exit codes, the no-DB message, and a build and a search
 // through the real dialog, its workers and its message loop.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the window icon of Kinfold.exe (32 and 16 pixels) from the finder's picture with
 # ImageMagick (apt: imagemagick). The result is committed; run this only to change it.
 set -euo pipefail

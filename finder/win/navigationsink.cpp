@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser pane's navigation events. Event arguments arrive in reverse order
 // (rgvarg[0] is the last one), the out-arguments by reference.
 #include "finder/win/navigationsink.h"

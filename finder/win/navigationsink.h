@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the browser control's navigation for the finder's browser pane: keeps the
 // list page in place by handing every other address (a clicked link, a link that asks
 // for a new window) to the program's opener, and reports a page that fails to load.

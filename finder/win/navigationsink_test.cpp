@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigation watch: the list page stays, every other address goes to the opener,
 // and a failed load is reported.
 #include "finder/win/navigationsink.h"

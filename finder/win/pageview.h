@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PageView: the page operations the finder's browser pane needs of the view that shows
 // its list page, so that the pane's list keeping does not depend on the browser control.
 #pragma once

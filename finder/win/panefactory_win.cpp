@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pane choice: the browser control when it shows the page in time, else the plain list.
 #include "finder/win/panefactory_win.h"
 

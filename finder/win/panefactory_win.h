@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of list pane for a pane host window: the system's browser control when it
 // can show the page, else the plain list.
 #pragma once

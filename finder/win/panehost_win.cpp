@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pane host windows: paint nothing of their own (the pane's child covers them) and hand
 // their messages to the pane that fills them.
 #include "finder/win/panehost_win.h"

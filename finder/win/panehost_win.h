@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window class of the dialog's two pane hosts (controls 1001 and 1002): a plain
 // child window that a list pane fills and whose messages it receives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain list pane in a real host window: page check, items, notice, selection and
 // clicks with the notifications the window's logic relies on.
 #include "finder/win/plainpane_win.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain list pane: an owner-drawn list box whose rows are the items' first lines and,
 // below them, the notice. The list box's own selection only mirrors selection_, which
 // changes through SetCurSel alone, so the parent sees every change as notifications.

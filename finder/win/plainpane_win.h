@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlainPane: the list pane without an HTML engine. A list box inside the pane's host
 // window shows each item's first visible line; selection and notifications follow the
 // ListPane contract, so the window behaves as with the browser control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8, code page and UTF-16 conversions through the system's own converters.
 #include "finder/win/wintext_win.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text conversions of the Win32 finder window: the core's UTF-8 source texts and the
 // system code page's 8-bit paths into the UTF-16 the window shows, and back.
 #pragma once

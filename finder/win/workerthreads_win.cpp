@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detached worker threads: a worker still running when the window closes ends with the
 // process, which leaves without tearing down what the worker uses.
 #include "finder/win/workerthreads_win.h"

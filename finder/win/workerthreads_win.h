@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder's worker threads on Windows, with a count of those still running.
 #pragma once
 

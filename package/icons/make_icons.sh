@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the desktop icons of the hicolor theme from the SVG sources with rsvg-convert
 # (apt: librsvg2-bin). The PNGs are committed; run this again only to change them.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX access rights: the "other" bits tell whether every user may read.
 #include "platform/access.h"
 

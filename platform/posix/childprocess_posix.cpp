@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX child processes without waiting: posix_spawn, kill, waitpid.
 #include "platform/childprocess.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX local time through localtime_r (reentrant, unlike localtime).
 #include "platform/clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop opening on POSIX desktops: xdg-open for the handler, $BROWSER or x-www-browser
 // for the HTML browser; every child is started with an argument list, never a shell.
 #include "platform/desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX file locks: flock on an open descriptor of the lock file.
 #include "platform/filelock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX file writer: open/write/fsync/close, rename with a sync of the folder, unlink
 // and mkdir, with errno turned into the reasons a user can act on.
 #include "platform/filewriter.h"

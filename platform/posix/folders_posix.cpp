@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX folder enumeration through opendir/readdir, in the order the file system yields.
 #include "platform/folders.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heap tuning through the GNU C library's mallopt; other C libraries keep their default.
 #include "platform/heap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large blocks as anonymous mappings, advised to use transparent huge pages.
 #include "platform/largeblock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // modulePathOf through the dynamic loader's address lookup, then realpath, so that a
 // plug-in linked into the host's plug-in folder still finds its own install folder.
 #include "platform/modulepath.h"

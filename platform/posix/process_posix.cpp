@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX process start and wait (posix_spawn, never a shell) and the own program path.
 #include "platform/process.h"
 

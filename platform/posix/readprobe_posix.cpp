@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for reading only to learn why it cannot be read: errno holds the
 // reason, ENAMETOOLONG for a path beyond the system's limit.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Install root on POSIX systems: TESSALY_ROOT, else the parent of a "DeskLore" program
 // folder. There is no registry; every product key resolves the same way.
 #include "platform/settings.h"

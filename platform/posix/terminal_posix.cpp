@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX terminal test through isatty; the locale's character set through nl_langinfo_l.
 #include "platform/terminal.h"
 

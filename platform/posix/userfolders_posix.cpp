@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-user folders on POSIX systems: the XDG variables of the process environment, the
 // access(2) probe, and private folders created with mode 0700.
 #include "platform/userfolders.h"

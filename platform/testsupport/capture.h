@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a child program and collecting what it prints: for tests and tools that check
 // a program's output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failing test writer: counts bytes, syncs, closes, renames, opens and folder
 // creations and fails the planned one with the planned reason.
 #include "platform/testsupport/faultyfilewriter.h"

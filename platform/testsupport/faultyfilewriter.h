@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file writer for tests that fails on purpose: at a chosen byte, sync, rename, open
 // or folder creation, with a chosen reason. Linked into tests and benchmarks only.
 #pragma once

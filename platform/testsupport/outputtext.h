@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a program's text looks like on its standard output on this platform, for tests
 // that compare a child's output: lines end in textLineEnd().
 #pragma once

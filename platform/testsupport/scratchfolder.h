@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests' scratch folders: a fresh folder below the system's temp folder that is removed,
 // with everything in it, when the object goes. Header-only; used by the test programs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows access rights: files and folders keep what their folder's access list gives
 // them; the system does not change access lists.
 #include "platform/access.h"

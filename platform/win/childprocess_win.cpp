@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows child processes without waiting: CreateProcess with a quoted command line;
 // the process handles are kept here by process id until the child is waited for.
 #include "platform/childprocess.h"

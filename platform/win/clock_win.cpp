@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows local time through GetLocalTime.
 #include "platform/clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows desktop session: ShellExecute "open", the registered HTML browser's open
 // command, detached starts, program search and the administrator test.
 #include "platform/desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows file locks: LockFileEx on the handle behind a C run-time descriptor of the
 // lock file, so the lock object keeps the same integer handle as elsewhere.
 #include "platform/filelock.h"

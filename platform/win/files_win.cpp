@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows file and folder operations: '\' separates folders, '/' is accepted too.
 #include "platform/files.h"
 

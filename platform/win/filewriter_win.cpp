@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows file writer: CreateFile/WriteFile/FlushFileBuffers, MoveFileEx with write
 // through, DeleteFile and CreateDirectory, with GetLastError turned into the reasons a
 // user can act on.

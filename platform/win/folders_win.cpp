@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows folder enumeration through FindFirstFile with the wildcard "*".
 #include "platform/folders.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large blocks from VirtualAlloc, committed at once (the system zero-fills them).
 #include "platform/largeblock.h"
 

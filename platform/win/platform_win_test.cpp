@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Windows OS layer under Windows (or Wine): quoted child arguments, the
 // registry install root, folder enumeration, files, locks and captured runs.
 #include <gtest/gtest.h>

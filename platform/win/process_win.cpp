@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows process start and wait (the C run-time's _spawnv in wait mode, every argument
 // in double quotes) and the own program path (GetModuleFileName).
 #include "platform/process.h"

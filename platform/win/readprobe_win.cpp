@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for reading only to learn why it cannot be read. The C run-time sets no
 // ENAMETOOLONG here, so the reason comes from the system's own error code, and a path of
 // MAX_PATH characters or more is too long for the ANSI calls this build opens files with.

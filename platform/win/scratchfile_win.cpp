@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows exclusive file creation and process id for scratch files.
 #include "platform/scratchfile.h"
 

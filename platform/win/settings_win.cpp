@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Install root on Windows: the string value "Path" of the product key below
 // HKEY_LOCAL_MACHINE, as the installer writes it.
 #include "platform/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows terminal test: a stream is on a terminal when its handle is a console.
 #include "platform/terminal.h"
 

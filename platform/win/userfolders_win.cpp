@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-user folders on Windows: none apart from the install root, which keeps the
 // catalogue, the scratch folder and the indexes as it always has.
 #include "platform/userfolders.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the reader dialog's side picture (65 x 161, 256 colours) with ImageMagick
 # (apt: imagemagick). The result is committed; run this again only to change it.
 set -euo pipefail

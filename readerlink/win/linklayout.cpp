@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link control's plain decisions, kept apart from the window code so they are tested
 // without a display.
 #include "readerlink/win/linklayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link control's plain decisions: its text colour, its rectangle fitted to the text
 // and the caption of its error message box.
 #pragma once

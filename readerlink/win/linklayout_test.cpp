@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the link control's plain decisions: colour by state, the rectangle fitted to
 // its text for each alignment, the error box caption and texts.
 #include "readerlink/win/linklayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readerlink on Windows: shows the reader-download dialog and ends when it closes.
 #include <windows.h>
 #include <commctrl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the reader picture of readerlink: 65 x 161 pixels, 256 colours (bitmap 129).
 
 A blue gradient with an open book; written as an uncompressed 8-bit BMP."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader-download dialog: attaches the link control and sets its target; the link
 // answers its own colour and click notifications through reflection.
 #include "readerlink/win/readerlinkdlg_win.h"

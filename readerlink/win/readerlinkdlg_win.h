@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CReaderLinkDlg: the reader-download dialog (resource 102) with its link control.
 #pragma once
 

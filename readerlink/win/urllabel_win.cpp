@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CUrlLabel on plain Win32: the static control is subclassed for the mouse and cursor
 // messages, and the dialog reflects the colour and click notifications to it.
 #include "readerlink/win/urllabel_win.h"

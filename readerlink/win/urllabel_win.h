@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CUrlLabel: a static text control of a dialog that draws itself as a web link (colours,
 // underline, hand cursor, tooltip) and opens its target when clicked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the index, search and result file tests: a scratch folder that
 // removes itself, whole-file reads, independent little-endian encoders for expected
 // bytes, and hand-built records.

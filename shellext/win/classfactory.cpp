@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class factory: creation without aggregation and the server lock count.
 #include "shellext/win/classfactory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class factory of an extension DLL's one class, handed out by DllGetClassObject.
 #pragma once
 

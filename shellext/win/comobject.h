@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The COM plumbing every object of the extension DLLs shares: reference counting, the
 // server's live-object count, QueryInterface over a table the object supplies, IDispatch
 // from the DLL's type library, and creation with a first interface for the caller.

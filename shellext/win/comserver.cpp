@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Module state of the extension DLLs. The counts are process-wide and touched from any
 // Explorer thread, hence the interlocked operations.
 #include "shellext/win/comserver.h"

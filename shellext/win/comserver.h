@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every Explorer extension DLL shares as an in-process COM server: its module
 // handle and path, the count of live objects and server locks, and how its one class
 // is created.

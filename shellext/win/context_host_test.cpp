@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test host of TessalyC under Windows or Wine: registration read back, the summarize item
 // on a real popup menu and the viewer start in <root>\java\bin.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TessalyC: the summarize context-menu extension (class TESContextShlExt) and its
 // registration tables.
 #include "shellext/win/contextmenu.h"

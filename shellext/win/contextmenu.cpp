@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context-menu object: Initialize takes the first selected path, QueryContextMenu
 // inserts separator, item, separator at the top, InvokeCommand starts the program.
 #include "shellext/win/contextmenu.h"

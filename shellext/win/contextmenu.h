@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The context-menu extension object shared by TessalyDFR and TessalyC: the selected path
 // from the Explorer, one item with a bitmap at the top of the menu, its help text and
 // the program start. Narrow ANSI strings throughout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test host of TessalyDFR under Windows or Wine: registration read back key by key, the
 // object through CoCreateInstance, the menu on a real popup menu and the finder start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TessalyDFR: the index and find context-menu extension (class KinSeekShl) and its
 // registration tables.
 #include "shellext/win/contextmenu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test host of TessalyT under Windows or Wine: registration read back (the tooltip keys
 // stay after removal), IPersistFile::Load and IQueryInfo::GetInfoTip on text files.
 #include <gtest/gtest.h>

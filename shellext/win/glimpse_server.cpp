@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TessalyT: the summary tooltip extension (class TESGlimpseShlExt) and its registration
 // tables.
 #include "shellext/win/infotipext.h"

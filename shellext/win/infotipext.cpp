@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip object: converts between the Explorer's wide strings and the narrow ANSI
 // strings of the summarizer, and allocates the answer with the shell's allocator.
 #include "shellext/win/infotipext.h"

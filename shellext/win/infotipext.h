@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary tooltip extension object of TessalyT: IPersistFile::Load takes the
 // document path, IQueryInfo::GetInfoTip answers with its summary.
 #pragma once

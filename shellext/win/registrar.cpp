@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying the registration tables: the same effect as a registrar script, written as
 // plain registry calls.
 #include "shellext/win/registrar.h"

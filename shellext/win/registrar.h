@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registration tables of the extensions and the code that applies them: nested keys with
 // default and named string values, and the NoRemove and ForceRemove rules of removal.
 #pragma once

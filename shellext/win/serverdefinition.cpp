@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builders of the registration tables shared by the three extension DLLs.
 #include "shellext/win/serverdefinition.h"
 

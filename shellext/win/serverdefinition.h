@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identity of one extension DLL as a COM server and its registration tables. Each
 // DLL defines thisServer(); the exported entry points read it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four exported functions of an extension DLL and its entry point; the DLL's own
 // definition (thisServer) supplies the class, its creator and its tables.
 #include <windows.h>

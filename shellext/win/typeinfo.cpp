@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Type information from the DLL's own resource, loaded per call: the extensions keep no
 // state between calls, and the Explorer rarely asks.
 #include "shellext/win/typeinfo.h"

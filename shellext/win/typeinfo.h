@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IDispatch of the extensions' dual interfaces, served from the type library that the
 // DLL carries as its resource TYPELIB 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaly-summary: shows the summary window for the document named on the command line
 // and runs until the window is closed; --help and --version print without a window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // summarySource: the summary window's folder rule.
 #include "summarizer/gui/summarysource.h"
 

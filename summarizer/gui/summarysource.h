@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the summary window's summarizer finds its profile file and converters, and
 // where the converters write: from the install root, else the program's own folder.
 #pragma once

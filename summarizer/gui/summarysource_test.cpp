@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the summary window's folder rule: install root, the user's scratch folder
 // for a root the user cannot write, or the program's own folder.
 #include "summarizer/gui/summarysource.h"

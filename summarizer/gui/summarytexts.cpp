@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two text tables of the summary window. German is the system's own language; every
 // other locale gets English, the language most users can read.
 #include "summarizer/gui/summarytexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary window's texts in German and English, chosen by the user's locale.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary window: scoring on a worker thread, the choice again on every change of
 // length or order (cheap next to the reading), and the desktop font throughout.
 #include "summarizer/gui/summarywindow.h"

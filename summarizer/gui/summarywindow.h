@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SummaryWindow: the summary of one document, with its length and order adjustable, its
 // title and language, and buttons to open the document and copy the summary.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary window offscreen: the library's summary for each length, unit and order,
 // title and language, the messages instead of a summary, copy, open, closing, the two
 // languages, and the screenshot for the README.

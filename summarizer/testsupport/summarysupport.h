@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the summarizer tests: hand-made records and scratch folders.
 #pragma once
 

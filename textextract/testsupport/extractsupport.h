@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the text extraction tests: a scratch folder that removes itself, file
 // writing with exact bytes, the sentence texts of a record as a vector, and Latin-1 text
 // re-encoded as UTF-8 or UTF-16.

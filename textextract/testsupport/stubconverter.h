@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // installStubConverter: puts the stand-in converter program (stubconverter_main.cpp) into
 // a test's converter folder under a converter's name, with the steps it is to take.
 // Tests using it are set up with tessaly_use_stub_converter in CMake.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A portable stand-in for the converter programs in tests, started like them as
 // `<program> <input> <output>`. Tests copy it to bin/tescvpdf[.exe] and the like, so the
 // converter suites need no shell and also run on Windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows PDF conversion: document check, filter lookup, COM set-up, chunk loop.
 #include "converters/filter/win/filterconvert.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts a document through the search filter the system registers for its extension.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IFilter calls and the mapping of their status codes onto chunk steps and text pieces.
 // Codes a filter may not return for a call count as failures, never as text.
 #include "converters/filter/win/filterdocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document opened through a search filter (IFilter): the COM side of the chunk loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tescvpdf.exe end to end through a search filter registered in this process's registry:
 // the test filter DLL (testsupport/textfilter.cpp) for ".tesf" documents, no filter at all,
 // a filter that cannot be loaded, odd filter answers, and Tessaly-Preview on a ".pdf"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HKEY_CLASSES_ROOT reads for the filter lookup.
 #include "converters/filter/win/registryclasses.h"
 

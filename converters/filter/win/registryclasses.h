@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class registry as the filter lookup reads it: HKEY_CLASSES_ROOT of this process.
 #pragma once
 

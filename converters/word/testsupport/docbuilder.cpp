@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word 97-2003 test document builder: FIB, piece table, compound file container.
 #include "converters/word/testsupport/docbuilder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds small Word 97-2003 files in memory for tests, fuzz seeds and benchmarks: a
 // compound file with a WordDocument and a table stream whose piece table holds the given
 // pieces, stored out of order like a document saved with fast save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives the list page its window.external: the five host calls of the pane, forwarded
 // to the program through the web channel object "hostList". The channel connects
 // asynchronously, so calls made before it is ready wait in a queue and go out in order.

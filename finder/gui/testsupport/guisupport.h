@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the finder's GUI tests: the test main with the web engine set up, waiting
 // for page scripts, and mouse clicks on pane items.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: a page element that carries an INDEX attribute, and a plain object that is
 // no element, to hand to window.external as the page's script does.
 #pragma once

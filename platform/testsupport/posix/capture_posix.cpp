@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX child start with captured output: posix_spawn with standard output and error
 // redirected to unlinked temporary files, read back after the child ended.
 #include "platform/testsupport/capture.h"

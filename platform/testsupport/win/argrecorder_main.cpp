@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test stand-in for started programs: appends its raw command line and then each argument
 // on a line of its own to the file named by TESSALY_RECORD_FILE, prints the arguments,
 // and exits with the number of arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows child start with captured output: CreateProcess with standard output and error
 // redirected to temporary files that are read back after the child ended.
 #include "platform/testsupport/capture.h"

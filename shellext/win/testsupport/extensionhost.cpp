@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared fixture of the extension test hosts: one scratch install per suite, the
 // registration done by the DLL itself before every test.
 #include "shellext/win/testsupport/extensionhost.h"

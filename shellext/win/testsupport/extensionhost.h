@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the extension test hosts: the DLL under test in a scratch install for
 // the whole suite, registered before each test, with COM initialized per test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the extension test hosts: install layout, exports, registry and the
 // CF_HDROP data object (the shell's own SHCreateDataObject is missing in Wine).
 #include "shellext/win/testsupport/testhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the extension test hosts share: a scratch install root holding a copy of the DLL,
 // the DLL's exports, registry reads, a CF_HDROP data object and menu inspection.
 #pragma once

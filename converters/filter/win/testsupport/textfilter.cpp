@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search filter for tests (never installed): serves UTF-8 text files whose chunks are
 // separated by form feeds. A chunk that starts with "!" makes the filter misbehave, so
 // that the converter's handling of odd answers can be driven from a document:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class identifiers of the test search filter (TesTextFilter.dll), shared by the DLL
 // and the tests that register it.
 #pragma once
