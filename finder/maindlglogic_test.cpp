@@ -536,8 +536,11 @@ TEST_F(MainDlgLogicTest, SelectionAndPointerRestyleItems) {
 TEST_F(MainDlgLogicTest, AFolderGivenIsBuiltAtOnceAndTheMessageCountsTheDocuments) {
   std::ofstream(german_ / "leer.txt").flush();  // no text: skipped
   // Documents changed while a build runs are read anew by the next one; these are old.
+  // Files only: a folder's time cannot be set through the C++ library on Windows.
   for (const auto& entry : fs::recursive_directory_iterator(german_)) {
-    fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    if (entry.is_regular_file()) {
+      fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
   }
   view_.holdWorkers();
   MainDlgLogic& logic = start(german_.string());
