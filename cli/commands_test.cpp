@@ -1125,6 +1125,15 @@ TEST_F(CommandsTest, AnIndexIsAsPrivateAsItsMostPrivateDocument) {
     EXPECT_EQ(fs::status(cataloguePath()).permissions() & others, fs::perms::none);
     EXPECT_EQ(fs::status(root_.path() / "root" / "tmp").permissions() & others, fs::perms::none);
   }
+  // A closed index folder that also holds a file of the user's is the user's folder: a
+  // build neither opens it nor shares the index inside.
+  writeFile(docs_ / n / "notiz.txt", "Eine Notiz im Ordner der DB. Sie geht niemanden etwas an.\n");
+  fs::permissions(docs_ / n, fs::perms(0700));
+  ProgramRun run = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::perms others = fs::perms::others_all | fs::perms::group_all;
+  EXPECT_EQ(fs::status(docs_ / n).permissions() & others, fs::perms::none);
+  EXPECT_EQ(fs::status(docs_ / n / n).permissions() & others, fs::perms::none);
 }
 
 // A text longer than the readers keep is indexed from its first part, and both the

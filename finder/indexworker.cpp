@@ -104,19 +104,36 @@ bool stampCatalogue(const IndexJob& job, const std::string& now, IndexOutcome& o
   return true;
 }
 
+// Whether the index folder holds files of builds only. Then it is the builds' own, and
+// its rights are what the last build gave it; a folder that also holds a user's files
+// keeps counting as a folder of the user's.
+bool holdsBuildFilesOnly(const std::string& indexFolder, const std::string& dbName) {
+  for (const std::string& file : listAllFiles(indexFolder)) {
+    const std::string name = file.substr(file.find_last_of("/\\") + 1);
+    bool buildFile = isStagingFileName(name, dbName);
+    for (const char* extension : kBuildFileExtensions) {
+      buildFile = buildFile || name == dbName + extension;
+    }
+    if (!buildFile) return false;
+  }
+  return true;
+}
+
 // The documents of every folder of the tree, in walk order, and whether any of them, or
-// any folder on their way, is closed to other users. The index folder itself is not
-// asked: a private build before made it so, and its files are the build's own.
+// any folder on their way, is closed to other users. The index folder is not asked when
+// it holds files of builds only: a private build before closed it.
 struct CollectedTree {
   std::vector<FolderDocuments> folders;
   bool hasPrivateDocument = false;
 };
 
-CollectedTree collectTree(const FolderTree& tree, const std::string& indexFolder) {
+CollectedTree collectTree(const FolderTree& tree, const std::string& indexFolder,
+                          const std::string& dbName) {
   CollectedTree collected;
   collected.folders.reserve(tree.folders.size());
   for (const std::string& folder : tree.folders) {
-    if (folder != indexFolder && !platform::isOpenToEveryone(folder)) {
+    const bool buildsOwn = folder == indexFolder && holdsBuildFilesOnly(indexFolder, dbName);
+    if (!buildsOwn && !platform::isOpenToEveryone(folder)) {
       collected.hasPrivateDocument = true;
     }
     collected.folders.push_back(collectDocuments(folder));
@@ -216,7 +233,7 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
   }
   // An index holds a sentence of every document and their paths: it is as private as
   // the most private of them, and shared as today only when all are open to everyone.
-  const CollectedTree collected = collectTree(tree, indexFolder);
+  const CollectedTree collected = collectTree(tree, indexFolder, job.dbName);
   outcome.ownerOnly = collected.hasPrivateDocument;
 
   // The new index is written beside the old one, which stays searchable and whole
