@@ -146,6 +146,15 @@ SummaryPlaces summaryPlaces() {
   return places;
 }
 
+// The types the summaries read, from text extraction's own table: ".htm .html ...".
+std::string readTypes() {
+  std::string types;
+  for (const std::string& extension : recognisedExtensions(ExtensionTable::Summarizer)) {
+    types += (types.empty() ? "" : " ") + extension;
+  }
+  return types;
+}
+
 // Why file cannot be summarized before it is read, or empty: missing, a folder, or a
 // type that text extraction does not read.
 std::string checkDocument(const std::string& file) {
@@ -155,8 +164,9 @@ std::string checkDocument(const std::string& file) {
   if (!isRecognisedExtension(file, ExtensionTable::Summarizer)) {
     const std::string extension = std::filesystem::path(file).extension().string();
     return extension.size() > 1
-               ? fillMessage(texts.typeNotRead, {{"path", file}, {"type", extension}})
-               : fillMessage(texts.noExtension, {{"path", file}});
+               ? fillMessage(texts.typeNotRead,
+                             {{"path", file}, {"type", extension}, {"types", readTypes()}})
+               : fillMessage(texts.noExtension, {{"path", file}, {"types", readTypes()}});
   }
   return "";
 }

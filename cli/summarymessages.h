@@ -16,8 +16,9 @@ struct SummaryCommandTexts {
   const char* noSuchFile;  // {path}
   const char* folder;  // {path}
   const char* unreadable;  // {path}
-  const char* typeNotRead;  // {path}, {type}: the extension, as ".rtf"
-  const char* noExtension;  // {path}
+  const char* typeNotRead;  // {path}, {type}: the extension, as ".rtf"; {types}: the
+                            // extensions that are read, as ".htm .html ..."
+  const char* noExtension;  // {path}, {types}
   const char* noText;  // {path}
   const char* nothingLeft;  // {path}
   const char* noScratch;  // {path}, {pattern}: the scratch file's pattern, {reason}
