@@ -32,7 +32,8 @@ struct MarkdownDocument {
 // line). A YAML front matter ("---" on the first line, closed by "---" or "...") gives
 // its title as a Title block and nothing else. List markers, task markers ("[ ]",
 // "[x]"), quote markers, heading markers, fences, thematic breaks, table delimiter rows
-// and link reference definitions are markup and give no block. Work is linear in the
+// and link reference definitions are markup and give no block. Quotes and list items
+// nested deeper than 64 levels are read as text. Work is linear in the
 // size of text; blocks hold no more text than the input.
 MarkdownDocument parseMarkdownBlocks(std::string_view text);
 

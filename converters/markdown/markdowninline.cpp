@@ -16,7 +16,7 @@ namespace {
 
 // A link's destination and title are short; a longer one is taken as no link, which
 // also bounds the scan that looks for its end.
-constexpr std::size_t kMaxLinkTail = 2048;
+constexpr std::size_t kMaxLinkTail = 1024;
 
 bool isAsciiPunctuation(unsigned char c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
@@ -164,8 +164,9 @@ bool InlineScanner::angleBracket(std::size_t& i) {
 }
 
 bool InlineScanner::entity(std::size_t& i) {
-  std::size_t semicolon = text_.find(';', i + 1);
-  if (semicolon == std::string_view::npos || semicolon - i > 33) return false;
+  // Names are short: looking no further keeps a line of "&" without ";" linear.
+  std::size_t semicolon = text_.substr(0, std::min(text_.size(), i + 34)).find(';', i + 1);
+  if (semicolon == std::string_view::npos) return false;
   if (!appendMarkdownEntity(pending_, text_.substr(i + 1, semicolon - i - 1))) return false;
   i = semicolon + 1;
   return true;
