@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "converters/rtf/codepage.h"
@@ -29,6 +30,7 @@ enum class Destination { Text, Skipped, FontTable, FieldCode };
 struct GroupState {
   Destination destination = Destination::Text;
   bool deferred = false;      // text goes to the stories read after the body
+  bool headerOrFooter = false;  // ... of a header or footer, which every section repeats
   bool storyStart = false;    // this group opened a deferred story
   bool ownsField = false;     // this group opened a field
   bool starred = false;       // "\*" seen: an unknown destination word is skipped
@@ -68,7 +70,12 @@ class RtfReader {
   std::vector<std::string> fieldCodes_;
   std::string paragraph_;
   std::string storyParagraph_;
-  std::vector<std::string> stories_;
+  struct StoryParagraph {
+    std::string text;
+    bool headerOrFooter;
+  };
+
+  std::vector<StoryParagraph> stories_;
   std::map<long, long> fontCharsets_;
   long fontBeingDefined_ = -1;
   long defaultFont_ = -1;
@@ -107,15 +114,18 @@ ConversionOutcome RtfReader::read(std::string_view document) {
         fallbackLeft_ = 0;
         if (closed.ownsField && !fieldCodes_.empty()) fieldCodes_.pop_back();
         if (closed.storyStart) {
-          stories_.push_back(std::move(storyParagraph_));
+          stories_.push_back({std::move(storyParagraph_), closed.headerOrFooter});
           storyParagraph_.clear();
         }
         if (groups_.empty()) {
           // The document's own group is closed: whatever follows is not part of it.
           if (!paragraph_.empty()) sink_.add(paragraph_);
-          for (const std::string& story : stories_) {
+          // Each section may repeat the same header and footer: their text counts once.
+          std::set<std::string> headerText;
+          for (const StoryParagraph& story : stories_) {
             if (!sink_.accepting()) break;
-            if (!story.empty()) sink_.add(story);
+            if (story.text.empty() || (story.headerOrFooter && !headerText.insert(story.text).second)) continue;
+            sink_.add(story.text);
           }
           return {};
         }
@@ -212,6 +222,7 @@ void RtfReader::controlWord(const RtfToken& token) {
       if (!group.deferred) {
         group.deferred = true;
         group.storyStart = true;
+        group.headerOrFooter = token.name.rfind("header", 0) == 0 || token.name.rfind("footer", 0) == 0;
       }
       return;
     case RtfControl::Hidden:
@@ -306,7 +317,7 @@ void RtfReader::character(char32_t cp) {
 
 void RtfReader::endParagraph() {
   if (top().deferred) {
-    stories_.push_back(std::move(storyParagraph_));
+    stories_.push_back({std::move(storyParagraph_), top().headerOrFooter});
     storyParagraph_.clear();
     return;
   }

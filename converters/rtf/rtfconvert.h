@@ -22,7 +22,8 @@ inline constexpr int kMaxRtfGroupDepth = 1000;
 // and hidden (\v) text, and the shown page numbers of PAGE and NUMPAGES fields. \'hh is
 // read in the code page of the current font's character set or of the document; \uN
 // with its \ucN fallback characters skipped. Text of footnotes, comments, headers and
-// footers follows the body, a paragraph each.
+// footers follows the body, a paragraph each; a header or footer paragraph that
+// several sections repeat comes once.
 // Never throws and never reads outside documentBytes. Unreadable with a one-line
 // reason for an empty input, an input that is not RTF, groups nested deeper than
 // kMaxRtfGroupDepth and a document that ends inside a group (truncated); paragraphs

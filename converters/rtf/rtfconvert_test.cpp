@@ -85,6 +85,9 @@ const TextCase kTextCases[] = {
      R"({\rtf1{\header Kopf\par}Text{\super\chftn}{\footnote \pard{\super\chftn} Die Note.} weiter)"
      R"({\*\atnid X}{\annotation Ein Kommentar}.\par})",
      {"Text weiter.", "Kopf", "Die Note.", "Ein Kommentar"}},
+    {"a header that every section repeats counts once",
+     R"({\rtf1{\header Kopf\par}Eins\sect{\header Kopf\par}Zwei\sect{\header Anders\par}{\footnote Note}{\footnote Note}})",
+     {"Eins", "Zwei", "Kopf", "Anders", "Note", "Note"}},
     {"list numbers and bookmarks are generated or hidden",
      R"({\rtf1{\listtext 1.\tab}Punkt{\*\bkmkstart marke}{\pntext 2.}\par})",
      {"Punkt"}},
