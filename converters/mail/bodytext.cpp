@@ -24,12 +24,19 @@ void addPlainTextParagraphs(std::string_view latin1Text, ParagraphSink& sink) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == "-- ") break;
     int depth = 0;
-    std::size_t start = 0;
-    while (start < line.size() && (line[start] == '>' || (depth > 0 && line[start] == ' '))) {
-      if (line[start] == '>') ++depth;
-      ++start;
+    if (line.starts_with(">From ")) {
+      // A line that began with "From " and was quoted on its way through a mailbox or a
+      // mail server: text of the paragraph, not a quotation.
+      line.remove_prefix(1);
+      depth = paragraphDepth;
+    } else {
+      std::size_t start = 0;
+      while (start < line.size() && (line[start] == '>' || (depth > 0 && line[start] == ' '))) {
+        if (line[start] == '>') ++depth;
+        ++start;
+      }
+      line.remove_prefix(start);
     }
-    line.remove_prefix(start);
     const bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
     if (blank || depth != paragraphDepth) flush();
     paragraphDepth = depth;

@@ -11,7 +11,8 @@ namespace tessaly {
 
 // Plain text: lines run together into paragraphs, which blank lines end. Quoting marks
 // ("> ", "> > ") are left out, and a change of quoting depth ends a paragraph as well, so
-// a quoted reply never merges with the answer to it. The signature, from a line "-- " to
+// a quoted reply never merges with the answer to it; ">From " is a quoted "From " line,
+// no quotation. The signature, from a line "-- " to
 // the end of the part, is left out: repeated in every mail of its writer, it would make
 // all of them look alike to the index.
 void addPlainTextParagraphs(std::string_view latin1Text, ParagraphSink& sink);

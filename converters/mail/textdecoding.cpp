@@ -27,9 +27,9 @@ int hexValue(char c) {
   return -1;
 }
 
-// appendLatin1, but line feeds stay: plain text parts end their paragraphs at empty lines.
+// appendLatin1, but line ends stay: plain text parts end their paragraphs at empty lines.
 void appendCharacter(std::string& out, char32_t cp) {
-  if (cp == '\n') out.push_back('\n');
+  if (cp == '\n' || cp == '\r') out.push_back(static_cast<char>(cp));
   else appendLatin1(out, cp);
 }
 

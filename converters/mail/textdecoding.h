@@ -18,7 +18,7 @@ bool decodeBase64(std::string_view text, std::string& out);
 std::string decodeQuotedPrintable(std::string_view text);
 
 // Text in the charset called charsetName, as Latin-1 (textextract/latin1.h maps what lies
-// outside it). Known are UTF-8, UTF-16, ISO-8859-1, ISO-8859-15, Windows-1252 and
+// outside it; line feeds and carriage returns stay as they are). Known are UTF-8, UTF-16, ISO-8859-1, ISO-8859-15, Windows-1252 and
 // US-ASCII in their usual spellings. An empty name means undeclared: valid UTF-8 is read
 // as UTF-8, anything else as Windows-1252, which is what such mail mostly is. Under any
 // other name ASCII stays and every other byte becomes a blank, so words of a charset we
