@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/testsupport/capture.h"
 #include "textextract/latin1.h"
+#include "textextract/readers.h"
 
 namespace tessaly {
 namespace {
@@ -159,6 +160,10 @@ TEST_F(MailFixtureTest, ProgramWritesTheGoldenFileAndRemovesItsScratchFiles) {
   for (const char* name : {"python-attachment.eml", "mpack-attachment.eml"}) {
     ASSERT_EQ(platform::runAndWait(program, {program, (kMailData / name).string(), output}), 0) << name;
     EXPECT_EQ(readFile(output), readFile(kMailData / (std::string(name) + ".expected.html"))) << name;
+    // The reader of converter output takes the subject as the document's title.
+    DocumentRecord doc(output);
+    ASSERT_EQ(readHtmlSentences(doc, output, HtmlVariant::ConvertedDocument), 1);
+    EXPECT_EQ(doc.title, std::optional<std::string>("Minutes of the library committee meeting")) << name;
     std::filesystem::remove(output);
     EXPECT_TRUE(std::filesystem::is_empty(dir_)) << name;
   }
