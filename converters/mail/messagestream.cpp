@@ -9,9 +9,11 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
-MessageStream::MessageStream(std::FILE* file) : file_(file), block_(new char[kBlockSize]) {}
+MessageStream::MessageStream(std::FILE* file, std::size_t maxMessageBytes)
+    : file_(file), maxMessageBytes_(maxMessageBytes), block_(new char[kBlockSize]) {}
 
-MessageStream::MessageStream(std::string_view bytes) : pending_(bytes) {}
+MessageStream::MessageStream(std::string_view bytes, std::size_t maxMessageBytes)
+    : maxMessageBytes_(maxMessageBytes), pending_(bytes) {}
 
 bool MessageStream::refill() {
   if (file_ == nullptr) return false;
@@ -36,12 +38,12 @@ bool MessageStream::nextLine(std::string_view& line) {
       if (carry_.empty()) {
         line = piece;
       } else {
-        if (carry_.size() <= kMaxMessageBytes) carry_.append(piece);
+        if (carry_.size() <= maxMessageBytes_) carry_.append(piece);
         line = carry_;
       }
       return true;
     }
-    if (carry_.size() <= kMaxMessageBytes) carry_.append(pending_);
+    if (carry_.size() <= maxMessageBytes_) carry_.append(pending_);
     pending_ = {};
     if (!refill()) {
       line = carry_;
@@ -80,7 +82,7 @@ bool MessageStream::next(std::string& message, bool& cut) {
       std::size_t quotes = text.find_first_not_of('>');
       if (quotes != std::string_view::npos && text.substr(quotes).starts_with("From ")) line.remove_prefix(1);
     }
-    if (message.size() + line.size() <= kMaxMessageBytes) message.append(line);
+    if (message.size() + line.size() <= maxMessageBytes_) message.append(line);
     else cut = true;
   }
   ended_ = true;

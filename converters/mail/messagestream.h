@@ -19,15 +19,16 @@ inline constexpr std::size_t kMaxMessageBytes = 64u << 20;
 // concurrent use.
 class MessageStream {
  public:
-  explicit MessageStream(std::FILE* file);
-  explicit MessageStream(std::string_view bytes);
+  // maxMessageBytes: where a message is cut (tests choose a small one).
+  explicit MessageStream(std::FILE* file, std::size_t maxMessageBytes = kMaxMessageBytes);
+  explicit MessageStream(std::string_view bytes, std::size_t maxMessageBytes = kMaxMessageBytes);
 
   // The next message into message (without the mbox "From " line; mboxrd's ">From "
   // quoting undone, which also reads mboxo right but for lines that began with ">From "
   // before they were quoted). The input is an mbox when it starts with "From "; a new
   // message starts at a "From " line after an empty line or the input's start. Any other
   // input is one message. False at the end of the input (or on a read error: readError
-  // tells). cut is set when the message was longer than kMaxMessageBytes.
+  // tells). cut is set when the message was longer than the cap.
   bool next(std::string& message, bool& cut);
 
   bool isMbox() const { return mbox_; }
@@ -38,6 +39,7 @@ class MessageStream {
   bool refill();
 
   std::FILE* file_ = nullptr;
+  std::size_t maxMessageBytes_;
   std::unique_ptr<char[]> block_;
   std::string_view pending_;  // unread bytes of the current block or of the memory
   std::string carry_;         // a line that runs over a block end
