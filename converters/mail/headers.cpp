@@ -129,9 +129,11 @@ StructuredValue parseStructuredValue(std::string_view value) {
   while (pos != std::string_view::npos && pos < value.size()) {
     ++pos;  // the ';'
     while (pos < value.size() && (isBlank(value[pos]) || value[pos] == '\r' || value[pos] == '\n')) ++pos;
-    std::size_t equals = value.find('=', pos);
+    // '=' is looked for before the next ';' only: a value of many ';' without any '='
+    // must not be searched to its end for each of them.
     std::size_t semicolon = value.find(';', pos);
-    if (equals == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < equals)) {
+    std::size_t equals = value.substr(0, semicolon).find('=', pos);
+    if (equals == std::string_view::npos) {
       pos = semicolon;
       continue;
     }

@@ -11,6 +11,11 @@
 namespace tessaly {
 namespace {
 
+constexpr std::size_t kLongestEncodedWord = 1024;
+// A header value is decoded up to here: no subject or file name is longer, and every
+// "=?" in a value costs a search of up to kLongestEncodedWord bytes.
+constexpr std::size_t kLongestHeaderValue = 64 * 1024;
+
 int base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -136,16 +141,29 @@ bool isValidUtf8(std::string_view bytes) {
 // One encoded word at text[pos] ("=?charset?B?text?="): its decoded text and its end.
 std::optional<std::string> decodeEncodedWord(std::string_view text, std::size_t pos, std::size_t& end) {
   if (text.compare(pos, 2, "=?") != 0) return std::nullopt;
-  std::size_t q1 = text.find('?', pos + 2);
-  if (q1 == std::string_view::npos || q1 + 2 >= text.size() || text[q1 + 2] != '?') return std::nullopt;
-  std::size_t close = text.find("?=", q1 + 3);
+  const std::string_view head = text.substr(pos + 2, kLongestEncodedWord);
+  const std::size_t charsetEnd = head.find_first_of("? \t\r\n");
+  if (charsetEnd == std::string_view::npos || head[charsetEnd] != '?') return std::nullopt;
+  const std::size_t q1 = pos + 2 + charsetEnd;
+  if (q1 + 2 >= text.size() || text[q1 + 2] != '?') return std::nullopt;
+  // An encoded word holds no white space and is short (75 bytes by the standard; mail
+  // programs write longer ones), so the search for its end stops early.
+  std::size_t close = std::string_view::npos;
+  for (std::size_t i = q1 + 3; i + 1 < text.size() && i < q1 + 3 + kLongestEncodedWord; ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
+    if (c == '?' && text[i + 1] == '=') {
+      close = i;
+      break;
+    }
+  }
   if (close == std::string_view::npos) return std::nullopt;
   std::string_view charset = text.substr(pos + 2, q1 - pos - 2);
   // "charset*language": the language tag plays no part here.
   charset = charset.substr(0, charset.find('*'));
   const char encoding = text[q1 + 1];
   std::string_view payload = text.substr(q1 + 3, close - q1 - 3);
-  if (payload.find(' ') != std::string_view::npos || charset.empty()) return std::nullopt;
+  if (charset.empty()) return std::nullopt;
   std::string bytes;
   if (encoding == 'B' || encoding == 'b') {
     // A word cut short still gives what it holds; it cannot harm its neighbours.
@@ -253,6 +271,7 @@ std::string charsetToLatin1(std::string_view bytes, std::string_view charsetName
 }
 
 std::string decodeHeaderValue(std::string_view value) {
+  value = value.substr(0, kLongestHeaderValue);
   std::string out;
   std::string plain;       // undecoded text since the last encoded word
   bool afterWord = false;  // the last thing appended was an encoded word

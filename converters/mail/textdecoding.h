@@ -27,7 +27,8 @@ std::string charsetToLatin1(std::string_view bytes, std::string_view charsetName
 
 // A header value with its RFC 2047 encoded words ("=?charset?B?...?=", "=?...?Q?...?=")
 // decoded; white space between two adjacent encoded words is dropped, as the standard
-// wants. The rest of the value is read as undeclared text (see charsetToLatin1).
+// wants. The rest of the value is read as undeclared text (see charsetToLatin1). Only
+// the first 64 KiB of a value are read.
 std::string decodeHeaderValue(std::string_view value);
 
 }  // namespace tessaly

@@ -37,6 +37,20 @@ TEST(MailHeaderTest, EncodedWordsDecodeAndAdjacentOnesJoin) {
   for (const HeaderCase& c : cases) EXPECT_EQ(decodeHeaderValue(c.value), c.expected) << c.value;
 }
 
+TEST(MailHeaderTest, HostileValuesAreReadInBoundedTime) {
+  // Many unclosed encoded words, many parameters without a value: each one searched to
+  // the value's end would take hours at this size. Only the value's first 64 KiB count.
+  std::string words;
+  for (int i = 0; i < 200000; ++i) words += "=?utf-8?Q?x";
+  EXPECT_EQ(decodeHeaderValue(words), words.substr(0, 64 * 1024));
+  std::string parameters = "text/plain";
+  for (int i = 0; i < 1000000; ++i) parameters += ";";
+  parameters += "; charset=utf-8";
+  StructuredValue value = parseStructuredValue(parameters);
+  ASSERT_NE(value.find("charset"), nullptr);
+  EXPECT_EQ(value.find("charset")->value, "utf-8");
+}
+
 TEST(MailHeaderTest, FoldedFieldsUnfoldAndJunkLinesAreSkipped) {
   const std::vector<HeaderField> fields = parseHeaderBlock(
       "Subject: first\r\n  second\r\nnot a field line\r\n continuation of nothing kept\r\n"
