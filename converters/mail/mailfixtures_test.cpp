@@ -167,13 +167,28 @@ TEST_F(MailFixtureTest, ProgramWritesTheGoldenFileAndRemovesItsScratchFiles) {
     std::filesystem::remove(output);
     EXPECT_TRUE(std::filesystem::is_empty(dir_)) << name;
   }
-  const std::string notMail = (dir_ / "note.eml").string();
-  std::ofstream(notMail) << "Dear diary,\n\ntoday nothing happened.\n";
-  std::optional<platform::CapturedRun> run = platform::runAndCapture(program, {program, notMail, output});
-  ASSERT_TRUE(run);
-  EXPECT_EQ(run->status, 2);
-  EXPECT_NE(run->standardError.find("not a mail message"), std::string::npos) << run->standardError;
-  EXPECT_FALSE(std::filesystem::exists(output));
+  struct FailureCase {
+    const char* content;
+    int status;
+    const char* cause;
+  };
+  const FailureCase failures[] = {
+      {"Dear diary,\n\ntoday nothing happened.\n", 2, "not a mail message"},
+      {"Subject: Geheim\nContent-Type: multipart/encrypted; boundary=e\n\n--e\n"
+       "Content-Type: application/octet-stream\n\n-----BEGIN PGP MESSAGE-----\n--e--\n",
+       3, "the message is encrypted"},
+  };
+  for (const FailureCase& c : failures) {
+    const std::string input = (dir_ / "input.eml").string();
+    std::ofstream(input, std::ios::binary) << c.content;
+    std::optional<platform::CapturedRun> run = platform::runAndCapture(program, {program, input, output});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->status, c.status) << c.cause;
+    EXPECT_NE(run->standardError.find(c.cause), std::string::npos) << run->standardError;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.cause;
+    std::filesystem::remove(input);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_)) << c.cause;
+  }
 }
 
 }  // namespace

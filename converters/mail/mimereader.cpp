@@ -140,6 +140,7 @@ void MimeReader::noteDamage(std::string text) {
 ConversionOutcome MimeReader::read(std::string_view message, bool subjectIsTitle) {
   out_.visible = 0;
   damage_.clear();
+  encrypted_ = false;
   std::size_t next = 0;
   if (lineAt(message, 0, next).starts_with("From ")) message.remove_prefix(next);
   if (!looksLikeMessage(message))
@@ -147,6 +148,8 @@ ConversionOutcome MimeReader::read(std::string_view message, bool subjectIsTitle
                                      "not a mail message: no header with From, To, Subject or Date");
   readMessage(message, 0, subjectIsTitle);
   if (attachments_ != nullptr) attachments_->takeText(out_);
+  if (encrypted_ && out_.visible == afterSubject_)
+    return ConversionOutcome::failed(ConversionStatus::Encrypted, "the message is encrypted");
   if (out_.visible == 0)
     return ConversionOutcome::failed(ConversionStatus::Unreadable,
                                      damage_.empty() ? "the message holds no text" : damage_);
@@ -160,6 +163,7 @@ void MimeReader::readMessage(std::string_view message, int depth, bool subjectIs
   const std::string subject = decodeHeaderValue(findHeader(fields, "Subject"));
   if (subjectIsTitle) out_.setTitle(subject);
   out_.add(subject);
+  if (depth == 0) afterSubject_ = out_.visible;
   readEntity(message, depth, false);
 }
 
@@ -173,6 +177,13 @@ void MimeReader::readEntity(std::string_view entity, int depth, bool digestPart)
   if (contentType.token.empty() || contentType.token.find('/') == std::string::npos)
     contentType = parseStructuredValue(digestPart ? "message/rfc822" : "text/plain");
 
+  const StructuredValue::Parameter* smimeType = contentType.find("smime-type");
+  if (contentType.token == "multipart/encrypted" ||
+      ((contentType.token == "application/pkcs7-mime" || contentType.token == "application/x-pkcs7-mime") &&
+       (smimeType == nullptr || lowerAscii(smimeType->value) == "enveloped-data"))) {
+    encrypted_ = true;
+    return;
+  }
   if (contentType.token.starts_with("multipart/")) {
     const StructuredValue::Parameter* boundary = contentType.find("boundary");
     if (boundary == nullptr || boundary->value.empty()) {

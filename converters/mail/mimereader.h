@@ -33,8 +33,10 @@ class MimeReader {
   // title when subjectIsTitle. Text parts come in their order; of alternatives the
   // plain text is read, else the HTML; message/rfc822 parts and attached .eml files are
   // read as nested messages. Attached documents the shelf accepts follow the message's
-  // text. Converted when text was found; Unreadable, with the first damage met (bad
-  // base64, a multipart without its boundary) or "not a mail message", otherwise.
+  // text. Converted when text was found; Encrypted when the body is encrypted (S/MIME,
+  // OpenPGP) and nothing but the subject could be read (the subject has reached sink
+  // then); Unreadable, with the first damage met (bad base64, a multipart without its
+  // boundary) or "not a mail message", otherwise.
   ConversionOutcome read(std::string_view message, bool subjectIsTitle);
 
  private:
@@ -59,7 +61,9 @@ class MimeReader {
 
   CountingSink out_;
   AttachmentShelf* attachments_;
-  std::string damage_;  // the first damage met, for an unreadable message
+  std::string damage_;     // the first damage met, for an unreadable message
+  bool encrypted_ = false;  // an encrypted body was met
+  std::size_t afterSubject_ = 0;  // visible paragraphs once the subject was given
 };
 
 }  // namespace tessaly

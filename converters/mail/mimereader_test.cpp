@@ -135,6 +135,27 @@ TEST(MimeReaderTest, DamageAndRefusalsNameTheirCause) {
   }
 }
 
+TEST(MimeReaderTest, AnEncryptedBodyIsReportedAsEncrypted) {
+  const std::string pgp =
+      "Subject: Vertrag\nContent-Type: multipart/encrypted; protocol=\"application/pgp-encrypted\"; boundary=e\n\n"
+      "--e\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n--e\n"
+      "Content-Type: application/octet-stream\n\n-----BEGIN PGP MESSAGE-----\nhQEMA\n--e--\n";
+  const std::string smime =
+      "Subject: Vertrag\nContent-Type: application/pkcs7-mime; smime-type=enveloped-data; name=smime.p7m\n"
+      "Content-Transfer-Encoding: base64\n\nMIAGCSqGSIb3DQEHA6CAMIACAQAx\n";
+  for (const std::string& message : {pgp, smime}) {
+    Converted result = convert(message);
+    EXPECT_EQ(result.outcome.status, ConversionStatus::Encrypted) << message;
+    EXPECT_EQ(result.outcome.message, "the message is encrypted");
+  }
+  // A signed message is no secret: its text is read.
+  Converted signedMessage = convert(
+      "Subject: Signiert\nContent-Type: multipart/signed; boundary=s\n\n--s\n\nLesbarer Text.\n--s\n"
+      "Content-Type: application/pkcs7-signature\n\nMIAG\n--s--\n");
+  EXPECT_EQ(signedMessage.outcome.status, ConversionStatus::Converted);
+  EXPECT_EQ(signedMessage.paragraphs, (Paragraphs{"Signiert", "Lesbarer Text."}));
+}
+
 TEST(MimeReaderTest, ATruncatedMultipartGivesTheTextItHolds) {
   Converted result = convert(
       "Subject: Abgeschnitten\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nErster Teil.\n--b\n"
