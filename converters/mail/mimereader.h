@@ -23,6 +23,8 @@ inline constexpr std::size_t kMaxPartsPerMultipart = 1000;
 // MIME-Version, Received or Content-Type.
 bool looksLikeMessage(std::string_view message);
 
+struct PartInfo;  // what the headers of one leaf part say (mimereader.cpp)
+
 // Reads messages into sink. Not safe for concurrent use.
 class MimeReader {
  public:
@@ -43,7 +45,7 @@ class MimeReader {
   void readEntity(std::string_view entity, int depth, bool digestPart);
   void readMessage(std::string_view message, int depth, bool subjectIsTitle);
   void readMultipart(std::string_view body, std::string_view subtype, std::string_view boundary, int depth);
-  void readLeaf(std::string_view body, const struct PartInfo& part, int depth);
+  void readLeaf(std::string_view body, const PartInfo& part, int depth);
   void noteDamage(std::string text);
 
   // Passes paragraphs on and counts those with visible text.
