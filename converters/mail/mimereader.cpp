@@ -110,6 +110,17 @@ std::string parameterText(const StructuredValue::Parameter* parameter) {
   return decodeHeaderValue(parameter->value);
 }
 
+// Undoes the transfer encoding; false when base64 is damaged.
+bool decodeBody(std::string_view body, std::string_view encoding, std::string& out) {
+  if (encoding == "base64") return decodeBase64(body, out);
+  if (encoding == "quoted-printable") out = decodeQuotedPrintable(body);
+  else out = std::string(body);  // 7bit, 8bit, binary and unknown names alike
+  return true;
+}
+
+// Enough encoded bytes for the content marks attachmentExtension looks for.
+constexpr std::size_t kAttachmentHeadBytes = 256;
+
 std::string extensionOf(std::string_view fileName) {
   std::size_t dot = fileName.rfind('.');
   if (dot == std::string_view::npos || fileName.find_first_of("/\\", dot) != std::string_view::npos) return {};
@@ -234,32 +245,33 @@ void MimeReader::readMultipart(std::string_view body, std::string_view subtype, 
 }
 
 void MimeReader::readLeaf(std::string_view body, const PartInfo& part, int depth) {
-  std::string decoded;
-  if (part.encoding == "base64") {
-    if (!decodeBase64(body, decoded)) {
-      noteDamage("a " + part.type + " part has bad base64");
-      return;
-    }
-  } else if (part.encoding == "quoted-printable") {
-    decoded = decodeQuotedPrintable(body);
-  } else {
-    decoded = std::string(body);  // 7bit, 8bit, binary and unknown names alike
-  }
   const std::string extension = extensionOf(part.fileName);
-  if (part.type == "message/rfc822" || part.type == "message/global" || extension == ".eml") {
-    if (depth + 1 <= kMaxMimeDepth && looksLikeMessage(decoded)) readMessage(decoded, depth + 1, false);
+  const bool message = part.type == "message/rfc822" || part.type == "message/global" || extension == ".eml";
+  const bool text = (part.type == "text/plain" || part.type == "text/html") && !part.attachment;
+  std::string readAs;
+  if (!message && !text) {
+    // An attachment: most are of no readable type (images, archives), and their bodies
+    // are the bulk of a mailbox, so the type is judged on the first bytes alone.
+    if (attachments_ == nullptr || extension == ".mbox") return;
+    std::string head;
+    decodeBody(body.substr(0, kAttachmentHeadBytes), part.encoding, head);
+    readAs = attachmentExtension(part.fileName, part.type, head, *attachments_);
+    if (readAs.empty()) return;
+  }
+  std::string decoded;
+  if (!decodeBody(body, part.encoding, decoded)) {
+    noteDamage("a " + part.type + " part has bad base64");
     return;
   }
-  const bool text = part.type == "text/plain" || part.type == "text/html";
-  if (text && !part.attachment) {
+  if (message) {
+    if (depth + 1 <= kMaxMimeDepth && looksLikeMessage(decoded)) readMessage(decoded, depth + 1, false);
+  } else if (text) {
     const std::string latin1 = charsetToLatin1(decoded, part.charset);
     if (part.type == "text/html") addHtmlParagraphs(latin1, out_);
     else addPlainTextParagraphs(latin1, out_);
-    return;
+  } else {
+    attachments_->keep(readAs, decoded);
   }
-  if (attachments_ == nullptr || extension == ".mbox") return;
-  const std::string readAs = attachmentExtension(part.fileName, part.type, decoded, *attachments_);
-  if (!readAs.empty()) attachments_->keep(readAs, decoded);
 }
 
 }  // namespace tessaly
