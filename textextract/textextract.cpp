@@ -34,6 +34,8 @@ constexpr ExtensionRow kExtensionRows[] = {
     {".HPP", Handling::PlainText, nullptr, HtmlVariant::SourceHtml, true},
     {".PDF", Handling::Convert, "tescvpdf", HtmlVariant::ConvertedPdf, false},
     {".DOC", Handling::Convert, "tescvwrd", HtmlVariant::ConvertedDocument, false},
+    {".EML", Handling::Convert, "tescvmail", HtmlVariant::ConvertedDocument, false},
+    {".MBOX", Handling::Convert, "tescvmail", HtmlVariant::ConvertedDocument, false},
     {".XLS", Handling::Convert, "tescvbin", HtmlVariant::ConvertedDocument, true},
     {".PPT", Handling::Convert, "tescvbin", HtmlVariant::ConvertedDocument, true},
 };

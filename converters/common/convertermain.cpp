@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "converters/common/htmlwriter.h"
@@ -30,7 +31,11 @@ int exitCodeFor(ConversionStatus status) {
   return 2;
 }
 
-int runConverter(int argc, char** argv, const char* programName, ConvertFunction convert) {
+namespace {
+
+using ConvertCall = std::function<ConversionOutcome(const std::string&, const std::string&, ParagraphSink&)>;
+
+int runConversion(int argc, char** argv, const char* programName, const ConvertCall& convert) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s INPUT OUTPUT\n", programName);
     return 2;
@@ -46,7 +51,7 @@ int runConverter(int argc, char** argv, const char* programName, ConvertFunction
   removeStaleOutput(output);
 
   HtmlFileWriter writer(output);
-  ConversionOutcome result = convert(input, writer);
+  ConversionOutcome result = convert(input, output, writer);
   if (result.status == ConversionStatus::Converted && writer.accepting() && writer.paragraphsWritten() == 0)
     result = ConversionOutcome::failed(ConversionStatus::Unreadable, "no text found");
   if (result.status != ConversionStatus::Converted) {
@@ -59,6 +64,19 @@ int runConverter(int argc, char** argv, const char* programName, ConvertFunction
     return 2;
   }
   return 0;
+}
+
+}  // namespace
+
+int runConverter(int argc, char** argv, const char* programName, ConvertFunction convert) {
+  return runConversion(argc, argv, programName,
+                       [convert](const std::string& input, const std::string&, ParagraphSink& sink) {
+                         return convert(input, sink);
+                       });
+}
+
+int runConverter(int argc, char** argv, const char* programName, ConvertToFunction convert) {
+  return runConversion(argc, argv, programName, convert);
 }
 
 }  // namespace tessaly

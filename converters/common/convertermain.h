@@ -22,4 +22,10 @@ using ConvertFunction = ConversionOutcome (*)(const std::string& inputPath, Para
 // result is 2 (unreadable or not written) or 3 (encrypted); 0 on success.
 int runConverter(int argc, char** argv, const char* programName, ConvertFunction convert);
 
+// The same for a converter that also needs the output path: one that puts scratch files
+// of its own beside the output (a mail's attachments, say).
+using ConvertToFunction = ConversionOutcome (*)(const std::string& inputPath,
+                                                const std::string& outputPath, ParagraphSink& sink);
+int runConverter(int argc, char** argv, const char* programName, ConvertToFunction convert);
+
 }  // namespace tessaly

@@ -5,9 +5,10 @@
 namespace tessaly {
 namespace {
 
-constexpr std::string_view kHead =
+constexpr std::string_view kHeadStart =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-    "charset=iso-8859-1\"></head><body>\n";
+    "charset=iso-8859-1\">";
+constexpr std::string_view kHeadEnd = "</head><body>\n";
 constexpr std::string_view kTail = "</body></html>\n";
 constexpr unsigned char kSoftHyphen = 0xAD;
 
@@ -27,6 +28,20 @@ void appendParagraphLine(std::string& html, std::string_view text) {
     }
   }
   html += "</p>\n";
+}
+
+// The head, with the title when it holds visible text. A "<" inside the title would
+// open a tag for the reader, so angle brackets become blanks.
+std::string renderHead(std::string_view title) {
+  std::string head(kHeadStart);
+  std::string text(title);
+  for (char& c : text) {
+    if (c == '<' || c == '>') c = ' ';
+  }
+  text = cleanParagraph(text);
+  if (!text.empty()) head += "<title>" + text + "</title>";
+  head += kHeadEnd;
+  return head;
 }
 
 }  // namespace
@@ -49,8 +64,8 @@ std::string cleanParagraph(std::string_view latin1Text) {
   return out;
 }
 
-std::string renderHtml(const std::vector<std::string>& paragraphs) {
-  std::string html(kHead);
+std::string renderHtml(const std::vector<std::string>& paragraphs, std::string_view title) {
+  std::string html = renderHead(title);
   for (const std::string& paragraph : paragraphs) {
     std::string text = cleanParagraph(paragraph);
     if (!text.empty()) appendParagraphLine(html, text);
@@ -65,7 +80,7 @@ void HtmlFileWriter::add(std::string_view latin1Paragraph) {
   if (text.empty()) return;
   if (written_ == 0) {
     if (!file_.open(target_, failure_)) return;
-    buffer_ = kHead;
+    buffer_ = renderHead(title_);
   } else {
     buffer_.clear();
   }
@@ -73,6 +88,10 @@ void HtmlFileWriter::add(std::string_view latin1Paragraph) {
   ++written_;
   // After a failed write the commit gives up the file and names the reason.
   if (!file_.write(buffer_)) file_.commit(failure_);
+}
+
+void HtmlFileWriter::setTitle(std::string_view latin1Title) {
+  if (written_ == 0) title_ = latin1Title;
 }
 
 bool HtmlFileWriter::finish(std::string& error) {

@@ -19,8 +19,11 @@ std::string cleanParagraph(std::string_view latin1Text);
 
 // The whole HTML document: a fixed head naming the character set, then one line
 // "<p>text</p>" per non-empty cleaned paragraph with "&", "<" and ">" written as
-// "&amp;", "&lt;" and "&gt;"; every other byte is written as it is.
-std::string renderHtml(const std::vector<std::string>& paragraphs);
+// "&amp;", "&lt;" and "&gt;"; every other byte is written as it is. A title that holds
+// visible text after cleaning goes into the head as "<title>text</title>", with "<" and
+// ">" written as blanks and nothing else escaped: the HTML reader takes a title's bytes
+// as they stand, without decoding references.
+std::string renderHtml(const std::vector<std::string>& paragraphs, std::string_view title = {});
 
 // Writes the document renderHtml would give, paragraph by paragraph, into the output
 // file for target. The file is opened with the first paragraph that holds visible text,
@@ -30,6 +33,7 @@ class HtmlFileWriter : public ParagraphSink {
   explicit HtmlFileWriter(std::string target) : target_(std::move(target)) {}
 
   void add(std::string_view latin1Paragraph) override;
+  void setTitle(std::string_view latin1Title) override;
 
   // False after the file could not be opened or written.
   bool accepting() const override { return failure_.empty(); }
@@ -46,6 +50,7 @@ class HtmlFileWriter : public ParagraphSink {
   std::string target_;
   OutputFile file_;
   std::string buffer_;
+  std::string title_;
   std::size_t written_ = 0;
   std::string failure_;
 };

@@ -22,6 +22,14 @@ TEST(HtmlWriterTest, WritesOneEscapedParagraphPerLine) {
             "</body></html>\n");
 }
 
+TEST(HtmlWriterTest, ATitleGoesIntoTheHeadWithoutAngleBrackets) {
+  // The reader takes a title's bytes as they stand: "&" stays, "<" would open a tag.
+  EXPECT_EQ(renderHtml({"Text"}, " Tom & Jerry\t<3> "),
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
+            "<title>Tom & Jerry 3</title></head><body>\n<p>Text</p>\n</body></html>\n");
+  EXPECT_EQ(renderHtml({"Text"}, " \x01 <> "), renderHtml({"Text"}));
+}
+
 TEST(HtmlWriterTest, CleanParagraphFoldsWhiteSpaceAndControlBytes) {
   EXPECT_EQ(cleanParagraph("  a\r\n b\x85" "c\xA0" "d  "), "a b c d");
   EXPECT_EQ(cleanParagraph("Sil\xAD" "ben"), "Silben");
@@ -73,6 +81,19 @@ TEST_F(WriteFileTest, StreamedFileHoldsTheRenderedDocumentAndNothingElse) {
   EXPECT_EQ(content, renderHtml(paragraphs));
   // The temporary file was moved into place, not left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(WriteFileTest, OnlyATitleGivenBeforeTheFirstParagraphCounts) {
+  const std::string path = (dir_ / "out.html").string();
+  HtmlFileWriter writer(path);
+  writer.setTitle("Betreff");
+  writer.add("Erster");
+  writer.setTitle("zu sp\xE4t");
+  std::string error;
+  ASSERT_TRUE(writer.finish(error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, renderHtml({"Erster"}, "Betreff"));
 }
 
 TEST_F(WriteFileTest, NoVisibleTextLeavesNoFile) {

@@ -16,6 +16,11 @@ class ParagraphSink {
   // Takes the next paragraph (Latin-1, may be empty or all white space).
   virtual void add(std::string_view latin1Paragraph) = 0;
 
+  // Takes the document's title (Latin-1), which the HTML output names in its head. Only
+  // a title given before the first paragraph counts; later calls change nothing. A
+  // sink without a place for a title ignores it.
+  virtual void setTitle(std::string_view latin1Title) { (void)latin1Title; }
+
   // False once the sink can take nothing more (its output failed): a converter may stop
   // early then, since nothing it finds afterwards would be kept.
   virtual bool accepting() const { return true; }
@@ -25,8 +30,12 @@ class ParagraphSink {
 class ParagraphList : public ParagraphSink {
  public:
   void add(std::string_view latin1Paragraph) override { paragraphs.emplace_back(latin1Paragraph); }
+  void setTitle(std::string_view latin1Title) override {
+    if (paragraphs.empty()) title = latin1Title;
+  }
 
   std::vector<std::string> paragraphs;
+  std::string title;  // empty when none was given
 };
 
 }  // namespace tessaly
