@@ -79,15 +79,24 @@ ConversionOutcome convertEpub(std::string_view documentBytes, ParagraphSink& sin
   appendUtf8AsLatin1(title, book.title);
   TitleFirstSink titled(sink, std::move(title));
   std::string page;
+  std::string firstFault;
+  std::size_t pagesRead = 0, faultyPages = 0;
   for (const std::string& path : book.pages) {
     if (!sink.accepting()) break;
     ZipStatus status = zip.read(path, page);
     if (status.code == ZipError::kMissing) continue;
     if (!status) return fromZip(status);
+    ++pagesRead;
     std::string error;
+    // Books made by hand or by old tools often have a page that is no well-formed XML (an
+    // unclosed <br>); the rest of the book is still worth reading, so such a page counts
+    // up to its fault and the book goes on.
     if (!convertXhtmlPage(page, titled, error)) {
-      return ConversionOutcome::failed(ConversionStatus::Unreadable, path + ": " + error);
+      if (faultyPages++ == 0) firstFault = path + ": " + error;
     }
+  }
+  if (pagesRead > 0 && faultyPages == pagesRead) {
+    return ConversionOutcome::failed(ConversionStatus::Unreadable, firstFault);
   }
   titled.finish();
   return {};

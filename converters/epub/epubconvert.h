@@ -15,8 +15,10 @@ namespace tessaly {
 // reader's nesting limit. The package's title comes first unless the first page already
 // starts with it (most books have a title page); then every page of the spine in order,
 // as convertXhtmlPage (xhtmltext.h) reads it. A page the spine names but the archive
-// lacks is passed over. Encrypted for a book whose pages are encrypted (DRM);
-// Unreadable, with a message naming the entry and the cause, for anything else.
+// lacks is passed over; a page that is not well-formed XML gives its text up to the
+// fault. Encrypted for a book whose pages are encrypted (DRM); Unreadable, with a
+// message naming the entry and the cause, when every page is malformed or the package
+// cannot be read.
 ConversionOutcome convertEpub(std::string_view documentBytes, ParagraphSink& sink);
 
 // The book in the file at path, read whole into memory (files above 1 GiB are refused).

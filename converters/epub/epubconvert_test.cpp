@@ -158,6 +158,17 @@ TEST(EpubConvertTest, APageWithoutTheXhtmlNamespaceIsReadByItsElementNames) {
   EXPECT_EQ(result.paragraphs, (Paragraphs{"alt", "zwei"}));
 }
 
+TEST(EpubConvertTest, AMalformedPageGivesItsTextUpToTheFaultAndTheBookGoesOn) {
+  Book book;
+  book.title = "";
+  book.pages = {{"a.xhtml", "<p>vorher</p>"}, {"b.xhtml", "<p>bis hier</p><p>Zeile<br>kaputt</p><p>verloren</p>"},
+                {"c.xhtml", "<p>nachher</p>"}};
+  book.spine = "<itemref idref=\"a.xhtml\"/><itemref idref=\"b.xhtml\"/><itemref idref=\"c.xhtml\"/>";
+  Conversion result = convert(book.bytes());
+  ASSERT_EQ(result.status, ConversionStatus::Converted) << result.message;
+  EXPECT_EQ(result.paragraphs, (Paragraphs{"vorher", "bis hier", "nachher"}));
+}
+
 TEST(EpubConvertTest, ABookWithoutTextStillHasItsTitle) {
   Book book;
   book.title = "Nur Bilder";

@@ -65,6 +65,12 @@ std::string package(std::string_view content, std::string_view styles = {}, std:
   return zip.finish();
 }
 
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 Conversion convert(std::string_view bytes) {
   ParagraphList list;
   ConversionOutcome outcome = convertOdf(bytes, list);
@@ -230,6 +236,13 @@ TEST(OdfConvertTest, RefusesWhatItCannotReadWithTheCause) {
       {"a truncated archive", truncated, ConversionStatus::Unreadable, ""},
       {"malformed XML", package(contentXml("text", "<text:p>offen</text:span>")), ConversionStatus::Unreadable,
        "content.xml: line"},
+      {"a zip bomb: 2 MiB of blanks in 2 kB",
+       ZipWriter().add("mimetype", kTextType).add("content.xml", std::string(2u << 20, ' ')).finish(),
+       ConversionStatus::Unreadable, "compression ratio above the limit"},
+      {"nesting deeper than the XML reader's limit",
+       package(contentXml("text", "<text:p>" + repeated("<text:span>", 300) + "tief" +
+                                      repeated("</text:span>", 300) + "</text:p>")),
+       ConversionStatus::Unreadable, "content.xml: line 2: elements nested deeper than 256"},
       {"a damaged manifest",
        ZipWriter().add("mimetype", kTextType).add("content.xml", content).add("META-INF/manifest.xml", "<m:x>")
            .finish(),
