@@ -178,6 +178,18 @@ TEST(OdfConvertTest, HeadersAndFootersFollowOnceWithoutPageNumbers) {
   ASSERT_EQ(text.status, ConversionStatus::Converted) << text.message;
   EXPECT_EQ(text.paragraphs, (Paragraphs{"Inhalt", "Fu\xDF", "Kopf", "Seite ", "Erste Seite"}));
 
+  // Whatever the prefix and the white space in the tag, and beside a page layout's
+  // header-style, a footer is found.
+  const std::string otherPrefix =
+      "<?xml version=\"1.0\"?><office:document-styles" + std::string(kNamespaces) +
+      " xmlns:s=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"><office:automatic-styles><s:page-layout>"
+      "<s:header-style/></s:page-layout></office:automatic-styles><office:master-styles><s:master-page>"
+      "<s:footer\n><text:p>Fu\xC3\x9Fzeile</text:p></s:footer></s:master-page></office:master-styles>"
+      "</office:document-styles>";
+  Conversion prefixed = convert(package(contentXml("text", "<text:p>Inhalt</text:p>"), otherPrefix));
+  ASSERT_EQ(prefixed.status, ConversionStatus::Converted) << prefixed.message;
+  EXPECT_EQ(prefixed.paragraphs, (Paragraphs{"Inhalt", "Fu\xDFzeile"}));
+
   // A spreadsheet's header holds the sheet name and page a program fills in.
   Conversion sheet = convert(package(contentXml("spreadsheet", "<table:table><table:table-row><table:table-cell>"
                                                                "<text:p>Zelle</text:p></table:table-cell>"

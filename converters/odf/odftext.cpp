@@ -260,6 +260,25 @@ bool OdfWalker::walk(std::string_view xml, Part part, std::string& error) {
   return true;
 }
 
+// Whether styles.xml may hold a page header or footer: an element named header or footer
+// (or one of their -left and -first variants) under any prefix. Most documents have none,
+// and walking the styles costs as much as a third of a conversion; a page layout's
+// header-style and footer-style elements hold no text.
+bool mayHoldHeadersOrFooters(std::string_view xml) {
+  for (std::string_view name : {std::string_view(":header"), std::string_view(":footer")}) {
+    for (std::size_t at = xml.find(name); at != std::string_view::npos; at = xml.find(name, at + 1)) {
+      const std::string_view rest = xml.substr(at + name.size());
+      if (rest.empty()) break;
+      const char next = rest.front();
+      if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n' || next == '\r' ||
+          rest.starts_with("-left") || rest.starts_with("-first")) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ConversionOutcome convertOdfXml(std::string_view contentXml, std::string_view stylesXml, ParagraphSink& sink) {
@@ -270,7 +289,7 @@ ConversionOutcome convertOdfXml(std::string_view contentXml, std::string_view st
   }
   // Headers and footers of spreadsheets and presentations hold sheet names, dates and
   // page numbers that a program fills in, seldom text of the document.
-  if (walker.stopped() || walker.kind() != BodyKind::kText || stylesXml.empty()) return {};
+  if (walker.stopped() || walker.kind() != BodyKind::kText || !mayHoldHeadersOrFooters(stylesXml)) return {};
   if (!walker.walk(stylesXml, Part::kStyles, error)) {
     return ConversionOutcome::failed(ConversionStatus::Unreadable, "styles.xml: " + error);
   }
