@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "converters/common/convertermain.h"
 #include "converters/common/htmlwriter.h"
 #include "converters/word/testsupport/docbuilder.h"
 #include "converters/xml/xmlreader.h"
@@ -508,6 +510,47 @@ TEST(OoxmlConvertTest, ReadsAFileAndReportsOneThatCannotBeOpened) {
   const ConversionOutcome missing = convertOoxmlFile((kTestData / "no-such-file.docx").string(), list);
   EXPECT_EQ(missing.status, ConversionStatus::Unreadable);
   EXPECT_EQ(missing.message, "cannot open the file");
+}
+
+TEST(OoxmlConvertTest, ProgramWritesTheGoldenFileOrNothingWithItsExitCode) {
+  // A folder of its own, so that runs of several build trees never share it.
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("tessaly_ooxml_program_" + std::to_string(std::random_device()()));
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  const std::filesystem::path protectedFile = scratch / "protected.docx";
+  std::ofstream(protectedFile, std::ios::binary) << compoundFileWithStream("EncryptedPackage");
+  const std::filesystem::path damaged = scratch / "damaged.docx";
+  const std::string whole = readFile(kTestData / "german.pandoc.docx");
+  std::ofstream(damaged, std::ios::binary) << whole.substr(0, whole.size() - 100);
+  struct Case {
+    std::filesystem::path input;
+    int exitCode;
+    const char* golden;  // expected output file, nullptr: none may exist
+  };
+  const Case cases[] = {
+      {kTestData / "german.pandoc.docx", 0, "german.pandoc.docx.expected.html"},
+      {kTestData / "slides.libreoffice.pptx", 0, "slides.libreoffice.pptx.expected.html"},
+      {protectedFile, 3, nullptr},
+      {damaged, 2, nullptr},
+      {scratch / "missing.docx", 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.string());
+    const std::filesystem::path output = scratch / "out.html";
+    std::string input = c.input.string();
+    std::string target = output.string();
+    char program[] = "tescvoox";
+    char* argv[] = {program, input.data(), target.data(), nullptr};
+    EXPECT_EQ(runConverter(3, argv, "tescvoox", convertOoxmlFile), c.exitCode);
+    if (c.golden != nullptr) {
+      EXPECT_EQ(readFile(output), readFile(kTestData / c.golden));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    std::filesystem::remove(output);
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
