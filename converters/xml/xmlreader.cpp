@@ -182,7 +182,7 @@ std::optional<std::string> XmlReader::attribute(std::string_view namespaceUri, s
 
 void XmlReader::closeElement() {
   depth_ = static_cast<int>(open_.size());
-  bindings_.resize(open_.back().bindingsBefore);
+  undeclareTo(open_.back().bindingsBefore);
   open_.pop_back();
   attributes_.clear();
 }
@@ -290,11 +290,23 @@ std::string_view XmlReader::readName() {
   return doc_.substr(start, pos_ - start);
 }
 
+// A map from prefix to its stack of URIs keeps each lookup constant, however many
+// declarations a hostile document piles up.
 const std::string* XmlReader::lookupPrefix(std::string_view prefix) const {
-  for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
-    if (binding->prefix == prefix) return &binding->uri;
+  const auto found = scopes_.find(std::string(prefix));
+  return found == scopes_.end() || found->second.empty() ? nullptr : &found->second.back();
+}
+
+void XmlReader::declare(std::string prefix, std::string uri) {
+  scopes_[prefix].push_back(uri);
+  bindings_.push_back({std::move(prefix), std::move(uri)});
+}
+
+void XmlReader::undeclareTo(std::size_t bindings) {
+  while (bindings_.size() > bindings) {
+    scopes_[bindings_.back().prefix].pop_back();
+    bindings_.pop_back();
   }
-  return nullptr;
 }
 
 bool XmlReader::bindName(std::string_view qualifiedName, bool isElement, std::string& uri, std::string& local) {
@@ -368,13 +380,13 @@ XmlEvent XmlReader::readStartTag() {
   const std::size_t bindingsBefore = bindings_.size();
   for (const auto& [attributeName, value] : rawAttributes_) {
     if (attributeName == "xmlns") {
-      bindings_.push_back({"", value});
+      declare("", value);
     } else if (attributeName.rfind("xmlns:", 0) == 0) {
-      bindings_.push_back({std::string(attributeName.substr(6)), value});
+      declare(std::string(attributeName.substr(6)), value);
     }
   }
   if (!bindName(name, true, namespaceUri_, localName_)) {
-    bindings_.resize(bindingsBefore);
+    undeclareTo(bindingsBefore);
     return fail("undeclared namespace prefix in <" + std::string(name) + ">");
   }
   attributes_.clear();
@@ -382,7 +394,7 @@ XmlEvent XmlReader::readStartTag() {
     if (attributeName == "xmlns" || attributeName.rfind("xmlns:", 0) == 0) continue;
     Attribute attribute;
     if (!bindName(attributeName, false, attribute.namespaceUri, attribute.localName)) {
-      bindings_.resize(bindingsBefore);
+      undeclareTo(bindingsBefore);
       attributes_.clear();
       return fail("undeclared namespace prefix in attribute " + std::string(attributeName));
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessaly {
@@ -85,6 +86,8 @@ class XmlReader {
   const std::string* lookupPrefix(std::string_view prefix) const;
   bool bindName(std::string_view qualifiedName, bool isElement, std::string& uri, std::string& local);
   void closeElement();
+  void declare(std::string prefix, std::string uri);
+  void undeclareTo(std::size_t bindings);
 
   std::string converted_;  // the document as UTF-8 when it was not already
   std::string_view doc_;
@@ -97,7 +100,8 @@ class XmlReader {
   bool pendingEnd_ = false;
   int depth_ = 0;
   std::vector<OpenElement> open_;
-  std::vector<Binding> bindings_;
+  std::vector<Binding> bindings_;  // the declarations in scope, in document order, to undo them
+  std::unordered_map<std::string, std::vector<std::string>> scopes_;  // prefix -> URIs, innermost last
   std::vector<Attribute> attributes_;
   std::vector<std::pair<std::string_view, std::string>> rawAttributes_;  // names point into doc_
   std::string localName_;

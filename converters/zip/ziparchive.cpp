@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace tessaly {
 namespace {
@@ -46,11 +45,12 @@ std::string_view withoutLeadingSlash(std::string_view name) {
   return name;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+std::string folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
 }
 
 // The zip64 extended information of a directory header replaces, in this order, those
@@ -103,6 +103,8 @@ ZipStatus ZipArchive::open(std::string_view archiveBytes) {
   bytes_ = archiveBytes;
   entries_.clear();
   byName_.clear();
+  byBareName_.clear();
+  byFoldedName_.clear();
   totalRead_ = 0;
   shift_ = 0;
 
@@ -179,6 +181,8 @@ ZipStatus ZipArchive::open(std::string_view archiveBytes) {
   if (!status) {
     entries_.clear();
     byName_.clear();
+    byBareName_.clear();
+    byFoldedName_.clear();
   }
   return status;
 }
@@ -228,7 +232,12 @@ ZipStatus ZipArchive::parseDirectory(std::uint64_t directoryOffset, std::uint64_
     entries_.push_back(std::move(entry));
     at = next;
   }
-  for (std::size_t i = 0; i < entries_.size(); ++i) byName_.emplace(entries_[i].name, i);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::string_view bare = withoutLeadingSlash(entries_[i].name);
+    byName_.emplace(entries_[i].name, i);
+    byBareName_.emplace(bare, i);
+    byFoldedName_.emplace(folded(bare), i);
+  }
   return {};
 }
 
@@ -236,21 +245,14 @@ const ZipEntry* ZipArchive::find(std::string_view name) const {
   auto found = byName_.find(name);
   if (found != byName_.end()) return &entries_[found->second];
   const std::string_view bare = withoutLeadingSlash(name);
-  found = byName_.find(bare);
-  if (found != byName_.end()) return &entries_[found->second];
-  for (const ZipEntry& entry : entries_) {
-    if (withoutLeadingSlash(entry.name) == bare) return &entry;
-  }
-  return nullptr;
+  found = byBareName_.find(bare);
+  return found == byBareName_.end() ? nullptr : &entries_[found->second];
 }
 
 const ZipEntry* ZipArchive::findIgnoringCase(std::string_view name) const {
   if (const ZipEntry* exact = find(name)) return exact;
-  const std::string_view bare = withoutLeadingSlash(name);
-  for (const ZipEntry& entry : entries_) {
-    if (equalIgnoringCase(withoutLeadingSlash(entry.name), bare)) return &entry;
-  }
-  return nullptr;
+  const auto found = byFoldedName_.find(folded(withoutLeadingSlash(name)));
+  return found == byFoldedName_.end() ? nullptr : &entries_[found->second];
 }
 
 ZipStatus ZipArchive::read(std::string_view name, std::string& out) {

@@ -81,7 +81,11 @@ class ZipArchive {
   std::uint64_t directoryStart_ = 0;
   std::uint64_t totalRead_ = 0;
   std::vector<ZipEntry> entries_;
+  // Lookup tables into entries_ (the first entry of a name wins): by the name as stored,
+  // without a leading slash, and without one in lower case.
   std::unordered_map<std::string_view, std::size_t> byName_;
+  std::unordered_map<std::string_view, std::size_t> byBareName_;
+  std::unordered_map<std::string, std::size_t> byFoldedName_;
 };
 
 // Text for a ZipError ("not a zip archive", "CRC mismatch", ...).
