@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "converters/zip/testsupport/zipwriter.h"
 #include "finder/catalogue.h"
 #include "finder/dbname.h"
 #include "finder/indexworker.h"
@@ -1197,6 +1198,74 @@ TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {
   // Every search's scratch file is gone.
   for (const auto& entry : fs::directory_iterator(root_.path() / "root" / "tmp")) {
     EXPECT_NE(entry.path().filename().string().rfind("test", 0), 0u) << entry.path();
+  }
+}
+
+// The sample's text as a minimal Word package: one w:p per paragraph (blank-line
+// separated), lines of a paragraph joined by blanks.
+std::string wordPackageOf(const std::string& utf8Text) {
+  std::string body;
+  std::istringstream lines(utf8Text);
+  std::string line, paragraph;
+  auto flush = [&] {
+    if (!paragraph.empty()) body += "<w:p><w:r><w:t>" + paragraph + "</w:t></w:r></w:p>";
+    paragraph.clear();
+  };
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      flush();
+      continue;
+    }
+    if (!paragraph.empty()) paragraph += ' ';
+    for (char c : line) {
+      paragraph += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    }
+  }
+  flush();
+  const std::string types = "http://schemas.openxmlformats.org/package/2006/content-types";
+  const std::string rels = "http://schemas.openxmlformats.org/package/2006/relationships";
+  return testsupport::ZipWriter()
+      .add("[Content_Types].xml",
+           "<Types xmlns=\"" + types + "\"><Override PartName=\"/word/document.xml\" ContentType=\"application/"
+           "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>")
+      .add("_rels/.rels", "<Relationships xmlns=\"" + rels + "\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+           "openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+           "</Relationships>")
+      .add("word/document.xml",
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
+               "</w:body></w:document>")
+      .finish();
+}
+
+TEST_F(CommandsTest, DocxCopiesOfTheSamplesFindTheirPlainTextOriginalsAt90OrMore) {
+  const fs::path samples = fs::path(TESSALY_SOURCE_DIR) / "samples" / "docs";
+  std::vector<fs::path> originals;
+  for (const char* language : {"de", "en"}) {
+    fs::create_directories(docs_ / "samples" / language);
+    for (const auto& entry : fs::directory_iterator(samples / language)) {
+      if (entry.path().extension() != ".txt") continue;
+      originals.push_back(docs_ / "samples" / language / entry.path().filename());
+      fs::copy_file(entry.path(), originals.back());
+    }
+  }
+  std::sort(originals.begin(), originals.end());
+  ASSERT_GE(originals.size(), 8u);
+  ASSERT_EQ(tessaly({"index", docs_.string(), rootOption()}).status, 0);
+  fs::copy_file(TESCVOOX_PROGRAM, root_.path() / "root" / "DeskLore" / platform::programFileName("tescvoox"));
+  const fs::path queries = root_.path() / "queries";
+  fs::create_directories(queries);
+  for (const fs::path& original : originals) {
+    // The samples are ISO-8859-1; a Word package holds UTF-8.
+    const fs::path copy = queries / (original.stem().string() + ".docx");
+    writeFile(copy, wordPackageOf(testing::latin1AsUtf8(readFile(original.string()))));
+    ProgramRun find = tessaly({"find", copy.string(), "--db", dbName(), "--threshold", "0", rootOption()});
+    ASSERT_EQ(find.status, 0) << copy << ": " << find.err;
+    const std::size_t tab = find.out.find('\t');
+    ASSERT_NE(tab, std::string::npos) << copy << "\n" << find.out;
+    EXPECT_GE(std::stoi(find.out.substr(0, tab)), 90) << copy << "\n" << find.out;
+    EXPECT_EQ(find.out.compare(tab + 1, original.string().size() + 1, original.string() + "\t"), 0)
+        << copy << "\n" << find.out;
   }
 }
 

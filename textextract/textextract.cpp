@@ -38,6 +38,18 @@ constexpr ExtensionRow kExtensionRows[] = {
     {".MBOX", Handling::Convert, "tescvmail", HtmlVariant::ConvertedDocument, false},
     {".XLS", Handling::Convert, "tescvbin", HtmlVariant::ConvertedDocument, true},
     {".PPT", Handling::Convert, "tescvbin", HtmlVariant::ConvertedDocument, true},
+    {".DOCX", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".DOCM", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".DOTX", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".DOTM", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".XLSX", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".XLSM", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".XLTX", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".XLTM", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".PPTX", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".PPTM", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".POTX", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
+    {".POTM", Handling::Convert, "tescvoox", HtmlVariant::ConvertedDocument, false},
 };
 
 bool extensionMatches(const std::string& extension, const char* rowExtension) {

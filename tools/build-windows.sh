@@ -20,11 +20,12 @@ done
 
 if [[ $install == 1 ]] && ! { command -v x86_64-w64-mingw32-g++-posix &&
                                  command -v x86_64-w64-mingw32-widl && command -v wine &&
-                                 command -v makensis && command -v Xvfb && command -v xwd; } >/dev/null; then
+                                 command -v makensis && command -v Xvfb && command -v xwd &&
+                                 [[ -f /usr/x86_64-w64-mingw32/lib/libz.a ]]; } >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix mingw-w64-tools \
-    wine wine64 nsis xvfb x11-apps imagemagick >/dev/null
+    wine wine64 nsis xvfb x11-apps imagemagick libz-mingw-w64-dev >/dev/null
 fi
 
 # Wine, quiet and headless: a crash must fail (no debugger that exits 0), no Mono or
