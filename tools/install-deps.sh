@@ -5,13 +5,13 @@
 set -euo pipefail
 
 # The compilers and CMake; GoogleTest for the suites; clang and its libFuzzer run-time
-# for fuzz/; poppler-cpp for the PDF converter. The benchmarks install their own
+# for fuzz/; poppler's core headers for the PDF converter. The benchmarks install their own
 # baselines (poppler-utils, recoll, ...) when they run.
 packages=(
   build-essential cmake g++ pkg-config
   libgtest-dev
   clang libclang-rt-14-dev
-  libpoppler-cpp-dev
+  libpoppler-private-dev
 )
 # The Qt programs (Kinfold, readerlink): the web engine's process binary is not pulled in
 # by the -dev packages, and Kinfold aborts at start without it. The offscreen GUI tests
