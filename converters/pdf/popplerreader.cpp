@@ -44,7 +44,12 @@ std::string latin1Of(const ::TextWord& word) {
   out.reserve(static_cast<std::size_t>(std::max(length, 0)));
   for (int i = 0; i < length; ++i) {
     const Unicode u = *word.getChar(i);
-    if (isCharacter(u)) appendLatin1(out, u);
+    // Most text is printable ASCII, which stays as it is.
+    if (u >= 0x20 && u < 0x7F) {
+      out.push_back(static_cast<char>(u));
+    } else if (isCharacter(u)) {
+      appendLatin1(out, u);
+    }
   }
   return out;
 }
@@ -65,16 +70,25 @@ void addWord(const ::TextWord& word, PageText& text) {
   text.words.push_back(std::move(item));
 }
 
-// The words in poppler's reading order: flows, their blocks, their lines. The layout
-// sorts them itself but keeps this order among equals, and rotated words keep it.
+// Visits the words in poppler's reading order: flows, their blocks, their lines. The
+// layout sorts the words itself but keeps this order among equals, and rotated words
+// keep it.
+template <class Visit>
+void forEachWord(const TextOutputDev& output, Visit visit) {
+  for (const ::TextFlow* flow = output.getFlows(); flow; flow = flow->getNext())
+    for (const ::TextBlock* block = flow->getBlocks(); block; block = block->getNext())
+      for (const ::TextLine* line = block->getLines(); line; line = line->getNext())
+        for (const ::TextWord* word = line->getWords(); word; word = word->getNext()) visit(*word);
+}
+
 PageText wordsOf(const TextOutputDev& output, const Page& page) {
   PageText text;
   text.width = page.getCropWidth();
   text.height = page.getCropHeight();
-  for (const ::TextFlow* flow = output.getFlows(); flow; flow = flow->getNext())
-    for (const ::TextBlock* block = flow->getBlocks(); block; block = block->getNext())
-      for (const ::TextLine* line = block->getLines(); line; line = line->getNext())
-        for (const ::TextWord* word = line->getWords(); word; word = word->getNext()) addWord(*word, text);
+  std::size_t count = 0;
+  forEachWord(output, [&](const ::TextWord&) { ++count; });
+  text.words.reserve(count);
+  forEachWord(output, [&](const ::TextWord& word) { addWord(word, text); });
   return text;
 }
 
