@@ -14,6 +14,7 @@
 # Installs what is missing (poppler-utils, antiword, GNU time, bc, pandoc, LibreOffice
 # Writer, Calc and Impress to make the inputs) and builds the programs (release).
 #   bench/converters.sh [ROUNDS]          everything, default 5 rounds
+#   bench/converters.sh pdf [ROUNDS]      PDF and Word only: speed and peak memory
 #   bench/converters.sh memory            only the peak memory comparison
 #   bench/converters.sh formats [ROUNDS]  only the formats beside HTML
 # BUILD_DIR selects the build folder (default build-bench); FORMATS a subset of the
@@ -21,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=all
-if [ "${1:-}" = memory ] || [ "${1:-}" = formats ]; then mode=$1; shift; fi
+case ${1:-} in pdf | memory | formats) mode=$1; shift ;; esac
 rounds=${1:-5}
 buildDir=${BUILD_DIR:-build-bench}
 formats=${FORMATS:-docx xlsx pptx odt ods odp rtf epub md eml mbox}
@@ -39,10 +40,10 @@ command -v bc >/dev/null || missing+=(bc)
 if [ "$mode" != memory ]; then
   command -v soffice >/dev/null || missing+=(libreoffice-writer-nogui)
 fi
-if [ "$mode" = all ]; then
+if [ "$mode" = all ] || [ "$mode" = pdf ]; then
   command -v antiword >/dev/null || missing+=(antiword)
 fi
-if [ "$mode" != memory ]; then
+if [ "$mode" = all ] || [ "$mode" = formats ]; then
   command -v pandoc >/dev/null || missing+=(pandoc)
   [ -e /usr/lib/libreoffice/program/libscfiltlo.so ] || missing+=(libreoffice-calc-nogui)
   [ -e /usr/lib/libreoffice/program/libslideshowlo.so ] || missing+=(libreoffice-impress-nogui)
@@ -57,8 +58,8 @@ if [ ! -f "$buildDir/CMakeCache.txt" ]; then
   cmake -S . -B "$buildDir" -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_GUI=OFF >/dev/null
 fi
 targets=(tescvpdf converters_makeinputs)
-[ "$mode" = all ] && targets+=(tescvwrd)
-if [ "$mode" != memory ]; then
+if [ "$mode" = all ] || [ "$mode" = pdf ]; then targets+=(tescvwrd); fi
+if [ "$mode" = all ] || [ "$mode" = formats ]; then
   targets+=(tessaly)
   for format in $formats; do
     converter=${converterOf[$format]:-}
@@ -79,7 +80,7 @@ fi
 office() {  # office ARGS...: LibreOffice without a window, with its own profile
   soffice --headless "-env:UserInstallation=file://$inputs/profile" "$@" >/dev/null 2>&1
 }
-if [ "$mode" = all ] && [ ! -f "$inputs/large.doc" ]; then
+if { [ "$mode" = all ] || [ "$mode" = pdf ]; } && [ ! -f "$inputs/large.doc" ]; then
   echo "making large.doc with LibreOffice (once)" >&2
   office --convert-to 'doc:MS Word 97' --outdir "$inputs" "$inputs/large.txt"
 fi
@@ -195,6 +196,10 @@ formatsBesideHtml() {
 }
 
 case $mode in
+  pdf)
+    pdfAndWord
+    memoryComparison
+    ;;
   memory) memoryComparison ;;
   formats) formatsBesideHtml ;;
   all)
