@@ -86,6 +86,15 @@ TEST_P(FixtureTest, PdfGivesEverySourceParagraphOnceInOrder) {
   EXPECT_EQ(result.paragraphs, expectedParagraphs(name));
 }
 
+TEST_P(FixtureTest, PdfInMemoryGivesWhatTheFileGives) {
+  const std::filesystem::path path = kTestData / (std::string(GetParam()) + ".pdf");
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Conversion fromMemory = convertPdfData(bytes);
+  ASSERT_EQ(fromMemory.status, ConversionStatus::Converted) << fromMemory.message;
+  EXPECT_EQ(fromMemory.paragraphs, collect(convertPdfFile, path.string()).paragraphs);
+}
+
 TEST_P(FixtureTest, WordGivesEverySourceParagraphOnceInOrder) {
   const std::string name = GetParam();
   Conversion result = collect(convertWordFile, (kTestData / (name + ".doc")).string());
@@ -94,6 +103,31 @@ TEST_P(FixtureTest, WordGivesEverySourceParagraphOnceInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest, ::testing::Values("german", "english", "columns", "table"));
+
+TEST(PdfMemoryTest, EncryptedDamagedAndForeignBytesAreRefused) {
+  std::ifstream in(kTestData / "encrypted.pdf", std::ios::binary);
+  const std::string encrypted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream german(kTestData / "german.pdf", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(german)), std::istreambuf_iterator<char>());
+  struct MemoryCase {
+    const char* name;
+    std::string bytes;
+    ConversionStatus status;
+  };
+  const MemoryCase cases[] = {
+      {"encrypted", encrypted, ConversionStatus::Encrypted},
+      {"empty", "", ConversionStatus::Unreadable},
+      {"header only", "%PDF-1.4\n", ConversionStatus::Unreadable},
+      {"not a PDF", "no document at all", ConversionStatus::Unreadable},
+      {"first 200 bytes of a PDF", whole.substr(0, 200), ConversionStatus::Unreadable},
+  };
+  for (const MemoryCase& c : cases) {
+    Conversion result = convertPdfData(c.bytes);
+    EXPECT_EQ(result.status, c.status) << c.name << ": " << result.message;
+    EXPECT_TRUE(result.paragraphs.empty()) << c.name;
+    EXPECT_FALSE(result.message.empty()) << c.name;
+  }
+}
 
 class ProgramTest : public ::testing::Test {
  protected:

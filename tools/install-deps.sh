@@ -5,14 +5,14 @@
 set -euo pipefail
 
 # The compilers and CMake; GoogleTest for the suites; clang and its libFuzzer run-time
-# for fuzz/; poppler-cpp for the PDF converter; zlib for the zip reader of the container
-# formats. The benchmarks install their own baselines (poppler-utils, recoll, ...) when
-# they run.
+# for fuzz/; poppler's core headers for the PDF converter; zlib for the zip reader of the
+# container formats. The benchmarks install their own baselines (poppler-utils, recoll,
+# ...) when they run.
 packages=(
   build-essential cmake g++ pkg-config
   libgtest-dev
   clang libclang-rt-14-dev
-  libpoppler-cpp-dev
+  libpoppler-private-dev
   zlib1g-dev
 )
 # The Qt programs (Kinfold, readerlink): the web engine's process binary is not pulled in

@@ -25,6 +25,9 @@ constexpr int kMaxDepth = 60;
 constexpr std::size_t kMaxBandsTried = 8;
 // Past this many words a region is left as it is: cuts cost a sort per level.
 constexpr std::size_t kMaxWordsToCut = 20000;
+// Steps of the coverage test per gap width, and its most steps beyond one per word.
+constexpr double kCoverageStepsPerGap = 4;
+constexpr double kMaxExtraCoverageSteps = 4096;
 
 struct Gap {
   double start = 0, end = 0;  // the empty band
@@ -66,15 +69,33 @@ double medianHeight(const std::vector<TextWord>& words) {
   return std::max(median(heights), 0.5);
 }
 
+template <class Word>
+double middleOf(const Word& w, bool horizontalAxis) {
+  return horizontalAxis ? (w.left + w.right) / 2 : (w.top + w.bottom) / 2;
+}
+
 // Words split at position along an axis (by the middle of their box), in their order.
+// Counted first, so that neither side grows by reallocation.
 template <class Word>
 void splitAt(std::vector<Word>& words, double position, bool horizontalAxis,
              std::vector<Word>& before, std::vector<Word>& after) {
-  for (Word& w : words) {
-    double middle = horizontalAxis ? (w.left + w.right) / 2 : (w.top + w.bottom) / 2;
-    (middle < position ? before : after).push_back(std::move(w));
-  }
+  std::size_t beforeCount = 0;
+  for (const Word& w : words) beforeCount += middleOf(w, horizontalAxis) < position ? 1 : 0;
+  before.reserve(beforeCount);
+  after.reserve(words.size() - beforeCount);
+  for (Word& w : words) (middleOf(w, horizontalAxis) < position ? before : after).push_back(std::move(w));
   words.clear();
+}
+
+// The same for words that stay where they are: the sides get copies.
+template <class Word>
+void splitCopy(const std::vector<Word>& words, double position, bool horizontalAxis,
+               std::vector<Word>& before, std::vector<Word>& after) {
+  std::size_t beforeCount = 0;
+  for (const Word& w : words) beforeCount += middleOf(w, horizontalAxis) < position ? 1 : 0;
+  before.reserve(beforeCount);
+  after.reserve(words.size() - beforeCount);
+  for (const Word& w : words) (middleOf(w, horizontalAxis) < position ? before : after).push_back(w);
 }
 
 // The usual empty space between one line's box and the next one's (0 when they touch).
@@ -88,12 +109,47 @@ double usualLineGap(const std::vector<WordBox>& words, const LineRuns& lines) {
   return median(gaps);
 }
 
+// True when the words' horizontal extents leave no empty band of `width` or more between
+// them, found in one pass without sorting: the region's extent is divided into steps of
+// a quarter of width, and no two neighbouring steps are both untouched by words. Such a
+// band would hold at least two neighbouring whole steps that no word touches, rounding
+// included; a narrower gap, such as a word space, may hold one. False means "maybe";
+// also for regions so wide that the steps would cost more than sorting.
+bool noHorizontalGapOf(const std::vector<WordBox>& words, double width) {
+  if (words.empty() || !(width > 0)) return false;
+  double left = words.front().left, right = words.front().right;
+  for (const WordBox& w : words) {
+    left = std::min(left, w.left);
+    right = std::max(right, w.right);
+  }
+  const double step = width / kCoverageStepsPerGap;
+  const double steps = (right - left) / step + 1;
+  if (!(steps < static_cast<double>(words.size()) + kMaxExtraCoverageSteps)) return false;
+  // Words opening (+1) and closing (-1) at their first and past their last step.
+  std::vector<int> change(static_cast<std::size_t>(steps) + 2, 0);
+  const std::size_t last = change.size() - 2;
+  for (const WordBox& w : words) {
+    ++change[std::min(static_cast<std::size_t>((w.left - left) / step), last)];
+    --change[std::min(static_cast<std::size_t>((w.right - left) / step), last) + 1];
+  }
+  int open = 0;
+  bool previousEmpty = false;
+  for (std::size_t i = 0; i <= last; ++i) {
+    open += change[i];
+    if (open == 0 && previousEmpty) return false;
+    previousEmpty = open == 0;
+  }
+  return true;
+}
+
 // The widest column gutter of a region: an empty vertical band at least kMinGutter font
 // sizes wide and clearly wider than the usual word gap. Narrower than kWideGutter, one side must hold two lines or more, so that a
 // wide space inside a single line is no gutter. Most lines right of it must start at its
 // edge: a river of word gaps that happens to run through a few lines does not.
 // lines: groupLines(words).
 std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns& lines, double fontSize) {
+  // Most regions are running text without any gap as wide as the narrowest gutter.
+  if (noHorizontalGapOf(words, kMinGutter * fontSize)) return std::nullopt;
   // Loosely justified lines have wide word gaps; a gutter is clearly wider than those.
   // Gaps of one and a half font sizes or more are gutters or cell gaps, not word gaps.
   std::vector<double> wordGaps;
@@ -106,8 +162,8 @@ std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns&
   const double minWidth = std::max(kMinGutter * fontSize, kOverWordGap * median(wordGaps));
   for (const Gap& gutter : emptyBands(words, true)) {
     if (gutter.width() < minWidth) break;
-    std::vector<WordBox> left, right, copy = words;
-    splitAt(copy, gutter.middle(), true, left, right);
+    std::vector<WordBox> left, right;
+    splitCopy(words, gutter.middle(), true, left, right);
     const LineRuns rightLines = groupLines(right);
     if (gutter.width() < kWideGutter * fontSize && rightLines.count() < 2 && groupLines(left).count() < 2) continue;
     std::size_t aligned = 0;
@@ -118,12 +174,59 @@ std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns&
   return std::nullopt;
 }
 
-// What a trial cut found out about one side: its lines, and its gutter at a font size.
-// The side, cut next as a region of its own, reuses the lines, and the gutter when its
-// own median font size is the same.
+// One side of a region cut at an empty band across it: its word boxes, lines and
+// empty bands across.
+struct BandSide {
+  std::vector<WordBox> boxes;
+  LineRuns lines;
+  std::vector<Gap> bands;
+};
+
+// The boxes of a region cut at its empty band `band` into the words above and below it,
+// with the region's lines and bands (groupLines(boxes), emptyBands(boxes, false))
+// divided up. Every word lies wholly on one side of an empty band, so no line joins
+// words of both sides and every other band lies wholly on one side as well: the sides'
+// lines and bands are exactly those that groupLines and emptyBands would find again,
+// at the cost of one pass instead of two sorts.
+void splitAtBand(const std::vector<WordBox>& boxes, const LineRuns& lines, const std::vector<Gap>& bands,
+                 const Gap& band, BandSide& above, BandSide& below) {
+  const double middle = band.middle();
+  std::vector<std::size_t> sideIndex(boxes.size());
+  std::vector<char> isAbove(boxes.size());
+  std::size_t aboveCount = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    isAbove[i] = middleOf(boxes[i], false) < middle;
+    aboveCount += isAbove[i] ? 1 : 0;
+  }
+  above.boxes.reserve(aboveCount);
+  below.boxes.reserve(boxes.size() - aboveCount);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    BandSide& side = isAbove[i] ? above : below;
+    sideIndex[i] = side.boxes.size();
+    side.boxes.push_back(boxes[i]);
+  }
+  above.lines.order.reserve(aboveCount);
+  below.lines.order.reserve(boxes.size() - aboveCount);
+  for (std::size_t line = 0; line < lines.count(); ++line) {
+    BandSide& side = isAbove[lines.front(line)] ? above : below;
+    for (std::size_t index : lines.line(line)) side.lines.order.push_back(sideIndex[index]);
+    side.lines.starts.push_back(side.lines.order.size());
+  }
+  for (const Gap& gap : bands) {
+    if (gap.end <= band.start) {
+      above.bands.push_back(gap);
+    } else if (gap.start >= band.end) {
+      below.bands.push_back(gap);
+    }
+  }
+}
+
+// What a trial cut found out about one side: its boxes, lines and bands, and its
+// gutter at a font size. The side, cut next as a region of its own, reuses them, the
+// gutter only when its own median font size is the same.
 struct KnownSide {
   bool known = false;
-  LineRuns lines;
+  BandSide side;
   double fontSize = 0;
   std::optional<Gap> gutter;
 };
@@ -141,15 +244,19 @@ class Cutter {
       return;
     }
     std::vector<WordBox> boxes;
-    boxes.reserve(words.size());
-    for (const TextWord& w : words) boxes.push_back({w.left, w.top, w.right, w.bottom, w.fontSize});
+    if (known.known) {
+      boxes = std::move(known.side.boxes);
+    } else {
+      boxes.reserve(words.size());
+      for (const TextWord& w : words) boxes.push_back({w.left, w.top, w.right, w.bottom, w.fontSize});
+    }
     const double fontSize = medianFontSize(boxes);
-    std::vector<Gap> bands = emptyBands(boxes, false);
+    std::vector<Gap> bands = known.known ? std::move(known.side.bands) : emptyBands(boxes, false);
     // With wide line spacing every line has an empty band above it; only bands clearly
     // wider than the usual gap between lines separate paragraphs, rows or sections.
     // The usual gap is capped at double spacing: in a region of a few lines a wide gap
     // would otherwise count as usual.
-    LineRuns lines = known.known ? std::move(known.lines) : groupLines(boxes);
+    LineRuns lines = known.known ? std::move(known.side.lines) : groupLines(boxes);
     const double minBand = std::min(usualLineGap(boxes, lines), kMaxLineGap * fontSize) + kMinBand * fontSize;
 
     const std::optional<Gap> gutter =
@@ -172,21 +279,16 @@ class Cutter {
     std::size_t tried = 0;
     for (const Gap& band : bands) {
       if (band.width() < minBand || ++tried > kMaxBandsTried) break;
-      std::vector<WordBox> above, below, copy = boxes;
-      splitAt(copy, band.middle(), false, above, below);
-      LineRuns aboveLines = groupLines(above), belowLines = groupLines(below);
-      std::optional<Gap> upper = findGutter(above, aboveLines, fontSize);
-      std::optional<Gap> lower = findGutter(below, belowLines, fontSize);
+      BandSide above, below;
+      splitAtBand(boxes, lines, bands, band, above, below);
+      std::optional<Gap> upper = findGutter(above.boxes, above.lines, fontSize);
+      std::optional<Gap> lower = findGutter(below.boxes, below.lines, fontSize);
       if (upper && lower && overlaps(*upper, *lower)) continue;
-      const double middle = band.middle();
       std::vector<TextWord> aboveWords, belowWords;
-      splitAt(words, middle, false, aboveWords, belowWords);
-      above = {};
-      below = {};
-      copy = {};
+      splitAt(words, band.middle(), false, aboveWords, belowWords);
       release(words, boxes, lines, bands);  // band is not used past this point
-      cut(std::move(aboveWords), start, depth + 1, {true, std::move(aboveLines), fontSize, upper});
-      cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, std::move(belowLines), fontSize, lower});
+      cut(std::move(aboveWords), start, depth + 1, {true, std::move(above), fontSize, upper});
+      cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, std::move(below), fontSize, lower});
       return;
     }
     out_.push_back({start, std::move(words)});
@@ -218,8 +320,8 @@ class Cutter {
     }
     double lines = (bottom - top) / (medianHeight(words) * 1.15);
     if (lines / (rowBands + 1) > kMaxLinesPerRow) return false;
-    std::vector<TextWord> left, right, copy = words;
-    splitAt(copy, gutter.middle(), true, left, right);
+    std::vector<TextWord> left, right;
+    splitCopy(words, gutter.middle(), true, left, right);
     std::vector<TextLine> leftLines = buildLines(left);
     int runOn = 0;
     for (std::size_t i = 1; i < leftLines.size(); ++i) {

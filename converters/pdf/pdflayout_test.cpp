@@ -141,6 +141,42 @@ TEST(PdfLayoutTest, ReadsTablesRowByRowWithEveryCellAParagraph) {
             (Paragraphs{"Produkt", "Preis", "Lieferzeit", "Ordner", "3,50", "zwei Tage", "Lampe", "49,00", "drei Wochen"}));
 }
 
+TEST(PdfLayoutTest, SplitsCellsAtGapsAsWideAsTheNarrowestGutterOnly) {
+  // The widest cell of each column ends gap points before the next column begins. With
+  // word spaces of 2.5 points a gutter needs 0.7 font sizes (7 points), so 8 separates
+  // the cells and 6 is only a wide space.
+  const char* rows[][3] = {{"Rote Ordner aus", "Preis pro Stueck", "Lieferung in Tagen"},
+                           {"Graue Lampe mit", "Nur drei Euro", "Binnen zwei Wochen"},
+                           {"Kleine Hefte fuer", "Zehn Cent je", "Sofort ab Lager"}};
+  struct GapCase {
+    double gap;
+    Paragraphs expected;
+  };
+  const GapCase cases[] = {
+      {8, {"Rote Ordner aus", "Preis pro Stueck", "Lieferung in Tagen", "Graue Lampe mit", "Nur drei Euro",
+           "Binnen zwei Wochen", "Kleine Hefte fuer", "Zehn Cent je", "Sofort ab Lager"}},
+      {6, {"Rote Ordner aus Preis pro Stueck Lieferung in Tagen Graue Lampe mit Nur drei Euro Binnen zwei "
+           "Wochen Kleine Hefte fuer Zehn Cent je Sofort ab Lager"}},
+  };
+  auto widthOf = [](const std::string& text) {
+    const auto spaces = static_cast<double>(std::count(text.begin(), text.end(), ' '));
+    return (static_cast<double>(text.size()) - spaces) * kCharWidth + spaces * kSpace;
+  };
+  for (const GapCase& c : cases) {
+    PageText page = a4();
+    double left = 50;
+    for (int column = 0; column < 3; ++column) {
+      double widest = 0;
+      for (int r = 0; r < 3; ++r) {
+        addLine(page, rows[r][column], left, 100 + 20 * r);
+        widest = std::max(widest, widthOf(rows[r][column]));
+      }
+      left += widest + c.gap;
+    }
+    EXPECT_EQ(layoutParagraphs({page}), c.expected) << "gap " << c.gap;
+  }
+}
+
 TEST(PdfLayoutTest, DropsPageNumbersAndKeepsRunningHeadersOnceAtTheEnd) {
   const char* bodies[] = {"Am Anfang war der Bericht.", "Dann folgten die Zahlen.", "Zuletzt kam der Schluss."};
   std::vector<PageText> pages;

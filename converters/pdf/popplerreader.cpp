@@ -1,69 +1,94 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// poppler-cpp adapter: document loading, password check, page words with boxes.
+// Poppler core adapter: document loading, password check, and the words of a page from
+// poppler's text layer (TextOutputDev), the code pdftotext runs.
 #include "converters/pdf/popplerreader.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
+#include <GlobalParams.h>
+#include <Object.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
 
 #include "textextract/latin1.h"
 
 namespace tessaly {
 namespace {
 
-// Poppler prints its complaints about damaged files to standard error; the converters
-// report one line of their own instead.
-void ignorePopplerMessage(const std::string&, void*) {}
+// Poppler reads its settings from one process-wide object, which must exist before the
+// first document opens. Quiet, poppler neither prints its complaints about damaged files
+// (the converters report one line of their own) nor formats them, which costs time on
+// a badly damaged file.
+void setUpPoppler() {
+  static const bool ready = [] {
+    if (!globalParams) globalParams = std::make_unique<GlobalParams>();
+    globalParams->setErrQuiet(true);
+    return true;
+  }();
+  (void)ready;
+}
 
-std::string latin1Of(const poppler::ustring& text) {
+// Poppler hands on what a damaged font's ToUnicode map says, surrogates and values
+// beyond Unicode included; those are no characters and give nothing.
+bool isCharacter(Unicode u) {
+  return u < 0xD800 || (u >= 0xE000 && u <= 0x10FFFF);
+}
+
+std::string latin1Of(const ::TextWord& word) {
   std::string out;
-  out.reserve(text.size());
-  char32_t high = 0;
-  for (auto unit : text) {
-    char32_t u = unit;
-    if (u >= 0xD800 && u < 0xDC00) {
-      high = u;
-      continue;
+  const int length = word.getLength();
+  out.reserve(static_cast<std::size_t>(std::max(length, 0)));
+  for (int i = 0; i < length; ++i) {
+    const Unicode u = *word.getChar(i);
+    // Most text is printable ASCII, which stays as it is.
+    if (u >= 0x20 && u < 0x7F) {
+      out.push_back(static_cast<char>(u));
+    } else if (isCharacter(u)) {
+      appendLatin1(out, u);
     }
-    if (u >= 0xDC00 && u < 0xE000) {
-      if (high) appendLatin1(out, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
-      high = 0;
-      continue;
-    }
-    high = 0;
-    appendLatin1(out, u);
   }
   return out;
 }
 
-PageText wordsOf(poppler::page& page) {
-  PageText text;
-  poppler::rectf box = page.page_rect();
-  text.width = box.width();
-  text.height = box.height();
-  for (poppler::text_box& word : page.text_list(poppler::page::text_list_include_font)) {
-    std::string latin1 = latin1Of(word.text());
-    if (latin1.empty()) continue;
-    if (word.rotation() != 0) {
-      text.otherText.push_back(std::move(latin1));
-      continue;
-    }
-    poppler::rectf bounds = word.bbox();
-    TextWord item;
-    item.text = std::move(latin1);
-    item.left = bounds.left();
-    item.top = bounds.top();
-    item.right = bounds.right();
-    item.bottom = bounds.bottom();
-    item.fontSize = word.has_font_info() ? word.get_font_size() : 0;
-    if (!(item.fontSize > 0)) item.fontSize = item.bottom - item.top;
-    item.spaceAfter = word.has_space_after();
-    text.words.push_back(std::move(item));
+void addWord(const ::TextWord& word, PageText& text) {
+  std::string latin1 = latin1Of(word);
+  if (latin1.empty()) return;
+  if (word.getRotation() != 0) {
+    text.otherText.push_back(std::move(latin1));
+    return;
   }
+  TextWord item;
+  item.text = std::move(latin1);
+  word.getBBox(&item.left, &item.top, &item.right, &item.bottom);
+  item.fontSize = word.getFontSize();
+  if (!(item.fontSize > 0)) item.fontSize = item.bottom - item.top;
+  item.spaceAfter = word.hasSpaceAfter();
+  text.words.push_back(std::move(item));
+}
+
+// Visits the words in poppler's reading order: flows, their blocks, their lines. The
+// layout sorts the words itself but keeps this order among equals, and rotated words
+// keep it.
+template <class Visit>
+void forEachWord(const TextOutputDev& output, Visit visit) {
+  for (const ::TextFlow* flow = output.getFlows(); flow; flow = flow->getNext())
+    for (const ::TextBlock* block = flow->getBlocks(); block; block = block->getNext())
+      for (const ::TextLine* line = block->getLines(); line; line = line->getNext())
+        for (const ::TextWord* word = line->getWords(); word; word = word->getNext()) visit(*word);
+}
+
+PageText wordsOf(const TextOutputDev& output, const Page& page) {
+  PageText text;
+  text.width = page.getCropWidth();
+  text.height = page.getCropHeight();
+  std::size_t count = 0;
+  forEachWord(output, [&](const ::TextWord&) { ++count; });
+  text.words.reserve(count);
+  forEachWord(output, [&](const ::TextWord& word) { addWord(word, text); });
   return text;
 }
 
@@ -73,26 +98,26 @@ PdfReader::PdfReader(PdfReader&&) noexcept = default;
 PdfReader& PdfReader::operator=(PdfReader&&) noexcept = default;
 PdfReader::~PdfReader() = default;
 
-void PdfReader::adopt(std::unique_ptr<poppler::document> document) {
-  if (!document) {
-    message_ = "cannot be opened as a PDF file";
+void PdfReader::adopt(std::unique_ptr<PDFDoc> document) {
+  if (!document->isOk()) {
+    if (document->getErrorCode() == errEncrypted) {
+      status_ = ConversionStatus::Encrypted;
+      message_ = "document is password-protected";
+    } else {
+      message_ = "cannot be opened as a PDF file";
+    }
     return;
   }
-  if (document->is_locked()) {
-    status_ = ConversionStatus::Encrypted;
-    message_ = "document is password-protected";
-    return;
-  }
-  pageCount_ = std::max(document->pages(), 0);
+  pageCount_ = std::max(document->getNumPages(), 0);
   document_ = std::move(document);
   status_ = ConversionStatus::Converted;
 }
 
 PdfReader PdfReader::fromFile(const std::string& path) {
-  poppler::set_debug_error_function(ignorePopplerMessage, nullptr);
+  setUpPoppler();
   PdfReader reader;
   try {
-    reader.adopt(std::unique_ptr<poppler::document>(poppler::document::load_from_file(path)));
+    reader.adopt(std::make_unique<PDFDoc>(std::make_unique<GooString>(path)));
   } catch (const std::exception& error) {
     reader.message_ = std::string("PDF reader failed: ") + error.what();
   }
@@ -100,15 +125,12 @@ PdfReader PdfReader::fromFile(const std::string& path) {
 }
 
 PdfReader PdfReader::fromMemory(std::span<const char> data) {
-  poppler::set_debug_error_function(ignorePopplerMessage, nullptr);
+  setUpPoppler();
   PdfReader reader;
-  if (data.size() > static_cast<std::size_t>(INT_MAX)) {
-    reader.message_ = "file too large";
-    return reader;
-  }
   try {
-    reader.adopt(std::unique_ptr<poppler::document>(
-        poppler::document::load_from_raw_data(data.data(), static_cast<int>(data.size()))));
+    // The document owns the stream, the stream only borrows the bytes.
+    auto* stream = new MemStream(data.data(), 0, static_cast<Goffset>(data.size()), Object(objNull));
+    reader.adopt(std::make_unique<PDFDoc>(stream));
   } catch (const std::exception& error) {
     reader.message_ = std::string("PDF reader failed: ") + error.what();
   }
@@ -118,9 +140,15 @@ PdfReader PdfReader::fromMemory(std::span<const char> data) {
 PageText PdfReader::readPage(int index) const {
   if (!document_ || index < 0 || index >= pageCount_) return {};
   try {
-    std::unique_ptr<poppler::page> page(document_->create_page(index));
+    const Page* page = document_->getPage(index + 1);
     if (!page) return {};
-    return wordsOf(*page);
+    // A fresh text layer per page: poppler frees the previous page's words with it.
+    TextOutputDev output(nullptr, /*physLayoutA=*/false, /*fixedPitchA=*/0, /*rawOrderA=*/false, /*append=*/false);
+    if (!output.isOk()) return {};
+    // 72 dpi gives PDF points; the crop box, unrotated by us (the page's own rotation
+    // applies), as a viewer shows the page.
+    document_->displayPage(&output, index + 1, 72, 72, 0, /*useMediaBox=*/false, /*crop=*/false, /*printing=*/false);
+    return wordsOf(output, *page);
   } catch (const std::exception&) {
     // One damaged page costs its own text only.
     return {};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one adapter to poppler-cpp: opens a PDF and reads the words of one page at a time
-// with their boxes. Poppler's exceptions and diagnostics stop here.
+// The one adapter to poppler's core: opens a PDF and reads the words of one page at a
+// time with their boxes from poppler's text layer. Poppler's diagnostics stop here.
 #pragma once
 
 #include <memory>
@@ -10,14 +10,14 @@
 #include "converters/common/conversion.h"
 #include "converters/pdf/textword.h"
 
-namespace poppler {
-class document;
-}
+class PDFDoc;
 
 namespace tessaly {
 
 // An open PDF document. Pages are read on demand, so memory does not grow with the
-// page count beyond poppler's own small per-page bookkeeping. Not safe for concurrent use.
+// page count beyond poppler's own small per-page bookkeeping. Poppler keeps process-wide
+// settings, which the first reader sets up (its messages silenced); so neither one
+// reader nor two readers are safe for concurrent use.
 class PdfReader {
  public:
   // Opens the PDF file at path.
@@ -37,15 +37,16 @@ class PdfReader {
   // Pages of the document (0 unless status is Converted).
   int pageCount() const { return pageCount_; }
 
-  // The words of page index (0-based) with word texts mapped to Latin-1. A page poppler
-  // cannot read comes back without words.
+  // The words of page index (0-based) with word texts mapped to Latin-1, in poppler's
+  // reading order (its flows, blocks and lines). A page poppler cannot read comes back
+  // without words and with size 0.
   PageText readPage(int index) const;
 
  private:
   PdfReader() = default;
-  void adopt(std::unique_ptr<poppler::document> document);
+  void adopt(std::unique_ptr<PDFDoc> document);
 
-  std::unique_ptr<poppler::document> document_;
+  std::unique_ptr<PDFDoc> document_;
   ConversionStatus status_ = ConversionStatus::Unreadable;
   std::string message_;
   int pageCount_ = 0;
