@@ -88,7 +88,8 @@ done
 # What the Explorer extensions and programs load from the program folder, whatever the
 # tree staged: the three extensions, the summarizer, the converters, the menu bitmap.
 for file in TessalyDFR.dll TessalyC.dll TessalyT.dll Tessaly-Preview.exe tescvbin.exe \
-            tescvwrd.exe TessalyC.bmp; do
+            tescvwrd.exe tescvoox.exe tescvodf.exe tescvepub.exe tescvrtf.exe tescvmd.exe \
+            tescvmail.exe TessalyC.bmp; do
   [[ -f $unix_root/DeskLore/$file ]] || missing+=("$file (needed at run time)")
 done
 if [[ ${#missing[@]} == 0 ]]; then

@@ -106,7 +106,7 @@ for command in tessaly Tessaly-Preview Kinfold tessaly-summary; do
     fail "/usr/bin/$command leads to '$target', not the program in /usr/lib/tessaly/DeskLore"
   fi
 done
-for converter in tescvbin tescvpdf tescvwrd; do
+for converter in tescvbin tescvpdf tescvwrd tescvoox tescvodf tescvepub tescvrtf tescvmd tescvmail; do
   if [ -x "/usr/lib/tessaly/DeskLore/$converter" ] && [ ! -e "/usr/bin/$converter" ]; then
     pass "converter $converter in the program folder, not on PATH"
   else
