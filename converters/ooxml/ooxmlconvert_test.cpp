@@ -225,6 +225,14 @@ TEST(OoxmlConvertTest, JoinsRunsAndKeepsOnlyTheTextAReaderSees) {
        "<w:p><w:fldSimple w:instr=\"AUTHOR\"><w:r><w:t>Erika</w:t></w:r></w:fldSimple>"
        "<w:fldSimple w:instr=\" NUMPAGES \"><w:r><w:t>12</w:t></w:r></w:fldSimple></w:p>",
        {"Seite 7", "sichtbar", "Erika"}},
+      {"a field's instruction is fixed at its separator; an unended field hides what follows",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>REF x</w:instrText>"
+       "<w:fldChar w:fldCharType=\"separate\"/><w:instrText>PAGE</w:instrText><w:t>gezeigt</w:t>"
+       "<w:fldChar w:fldCharType=\"end\"/><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE</w:instrText>"
+       "<w:fldChar w:fldCharType=\"separate\"/><w:t>3</w:t><w:fldChar w:fldCharType=\"end\"/>"
+       "<w:t xml:space=\"preserve\"> weiter</w:t></w:r></w:p>"
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>X</w:instrText><w:t>versteckt</w:t></w:r></w:p>",
+       {"gezeigt weiter", ""}},
       {"tracked changes: deletions and moved-away text left out",
        "<w:p><w:del w:id=\"1\"><w:r><w:delText>alt</w:delText></w:r></w:del><w:ins w:id=\"2\"><w:r><w:t>neu</w:t>"
        "</w:r></w:ins><w:moveFrom w:id=\"3\"><w:r><w:t>weg</w:t></w:r></w:moveFrom><w:moveTo w:id=\"4\"><w:r>"

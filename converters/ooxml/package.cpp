@@ -39,6 +39,12 @@ std::string relationshipPartOf(std::string_view partName) {
 
 }  // namespace
 
+std::unordered_map<std::string_view, const Relationship*> indexById(const std::vector<Relationship>& relationships) {
+  std::unordered_map<std::string_view, const Relationship*> index;
+  for (const Relationship& relationship : relationships) index.emplace(relationship.id, &relationship);
+  return index;
+}
+
 bool relationshipIs(std::string_view type, std::string_view kind) {
   return type.size() > kind.size() && type.substr(type.size() - kind.size()) == kind &&
          type[type.size() - kind.size() - 1] == '/';

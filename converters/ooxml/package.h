@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "converters/common/conversion.h"
@@ -18,6 +19,10 @@ struct Relationship {
   std::string type;    // the full type URI
   std::string target;  // the part's name, resolved against the source part: "word/header1.xml"
 };
+
+// The relationships by id, the first of an id winning; the pointers and views point into
+// relationships, which must outlive the index.
+std::unordered_map<std::string_view, const Relationship*> indexById(const std::vector<Relationship>& relationships);
 
 // True when a relationship type URI names kind as its last path segment ("header",
 // "officeDocument"); the transitional and the strict type URIs differ only before it.

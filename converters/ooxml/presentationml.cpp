@@ -101,6 +101,7 @@ ConversionOutcome convertPresentation(OoxmlPackage& package, ParagraphSink& sink
     return read;
   }
   std::vector<std::string> slides;
+  const auto byId = indexById(relationships);
   XmlReader reader(xml);
   while (true) {
     const XmlEvent event = reader.next();
@@ -110,10 +111,9 @@ ConversionOutcome convertPresentation(OoxmlPackage& package, ParagraphSink& sink
       continue;
     }
     const std::optional<std::string> id = relationshipId(reader);
-    for (const Relationship& relationship : relationships) {
-      if (id && relationship.id == *id && relationshipIs(relationship.type, "slide")) {
-        slides.push_back(relationship.target);
-      }
+    const auto found = id ? byId.find(*id) : byId.end();
+    if (found != byId.end() && relationshipIs(found->second->type, "slide")) {
+      slides.push_back(found->second->target);
     }
   }
 

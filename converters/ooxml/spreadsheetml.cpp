@@ -141,6 +141,7 @@ ConversionOutcome convertSpreadsheet(OoxmlPackage& package, ParagraphSink& sink)
     return read;
   }
   std::vector<std::string> sheets;
+  const auto byId = indexById(relationships);
   XmlReader reader(xml);
   while (true) {
     const XmlEvent event = reader.next();
@@ -150,10 +151,9 @@ ConversionOutcome convertSpreadsheet(OoxmlPackage& package, ParagraphSink& sink)
       continue;
     }
     const std::optional<std::string> id = relationshipId(reader);
-    for (const Relationship& relationship : relationships) {
-      if (id && relationship.id == *id && relationshipIs(relationship.type, "worksheet")) {
-        sheets.push_back(relationship.target);
-      }
+    const auto found = id ? byId.find(*id) : byId.end();
+    if (found != byId.end() && relationshipIs(found->second->type, "worksheet")) {
+      sheets.push_back(found->second->target);
     }
   }
   for (const std::string& sheet : sheets) {

@@ -2,8 +2,8 @@
 // WordprocessingML stories: runs into paragraphs, cells, fields, tracked changes.
 #include "converters/ooxml/wordml.h"
 
-#include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "converters/ooxml/namespaces.h"
 #include "textextract/latin1.h"
@@ -75,10 +75,8 @@ class StoryReader {
  private:
   // Text shows unless it belongs to a field's instruction or to the result of a page
   // number field, whose value is the page count at the last save, not the document's text.
-  bool fieldInstructionOpen() const {
-    return std::any_of(fields_.begin(), fields_.end(),
-                       [](const Field& field) { return !field.inResult || pageNumberField(field.instruction); });
-  }
+  // Counted, not searched, so that a document of countless open fields stays linear.
+  bool fieldInstructionOpen() const { return hidingFields_ > 0; }
 
   static bool pageNumberField(std::string_view instruction) {
     const std::size_t start = instruction.find_first_not_of(' ');
@@ -95,7 +93,10 @@ class StoryReader {
       const XmlEvent event = reader.next();
       if (event == XmlEvent::kError || event == XmlEvent::kEnd) return false;
       if (event == XmlEvent::kEndElement && reader.depth() == depth) return true;
-      if (event == XmlEvent::kText && !fields_.empty()) fields_.back().instruction += reader.text();
+      if (event == XmlEvent::kText && !fields_.empty() && !fields_.back().inResult &&
+          fields_.back().instruction.size() < kMaxInstruction) {
+        fields_.back().instruction += reader.text().substr(0, kMaxInstruction);
+      }
     }
   }
 
@@ -134,9 +135,13 @@ class StoryReader {
       const std::optional<std::string> type = wordAttribute(reader, "fldCharType");
       if (type == "begin") {
         fields_.emplace_back();
-      } else if (type == "separate" && !fields_.empty()) {
-        fields_.back().inResult = true;
+        ++hidingFields_;
+      } else if (type == "separate" && !fields_.empty() && !fields_.back().inResult) {
+        Field& field = fields_.back();
+        field.inResult = true;
+        if (!pageNumberField(field.instruction)) --hidingFields_;
       } else if (type == "end" && !fields_.empty()) {
+        if (!fields_.back().inResult || pageNumberField(fields_.back().instruction)) --hidingFields_;
         fields_.pop_back();
       }
     } else if ((name == "headerReference" || name == "footerReference") && headerFooterIds_ != nullptr) {
@@ -179,6 +184,9 @@ class StoryReader {
     std::string instruction;
   };
   std::vector<Field> fields_;  // the open fields, innermost last
+  int hidingFields_ = 0;       // open fields in their instruction or of a page number
+  // Enough for any keyword and its switches; an instruction is only looked at for its keyword.
+  static constexpr std::size_t kMaxInstruction = 256;
   int runs_ = 0;
   bool inText_ = false;
 };
@@ -210,15 +218,16 @@ ConversionOutcome convertWordprocessing(OoxmlPackage& package, ParagraphSink& si
     return read;
   }
   std::vector<std::string> stories;
+  std::unordered_set<std::string> seen;
   auto addStory = [&](const std::string& part) {
-    if (std::find(stories.begin(), stories.end(), part) == stories.end()) stories.push_back(part);
+    if (seen.insert(part).second) stories.push_back(part);
   };
+  const auto byId = indexById(relationships);
   for (const std::string& id : headerFooterIds) {
-    for (const Relationship& relationship : relationships) {
-      if (relationship.id == id &&
-          (relationshipIs(relationship.type, "header") || relationshipIs(relationship.type, "footer"))) {
-        addStory(relationship.target);
-      }
+    const auto found = byId.find(id);
+    if (found != byId.end() &&
+        (relationshipIs(found->second->type, "header") || relationshipIs(found->second->type, "footer"))) {
+      addStory(found->second->target);
     }
   }
   for (const char* kind : {"footnotes", "endnotes", "comments"}) {

@@ -15,17 +15,25 @@ std::string trace(std::string_view document, XmlLimits limits = {}, XmlReader::E
   for (int guard = 0; guard < 100000; ++guard) {
     const XmlEvent event = reader.next();
     if (!out.empty()) out += '|';
-    auto name = [&] {
-      std::string n;
-      if (!reader.namespaceUri().empty()) n += "{" + std::string(reader.namespaceUri()) + "}";
-      return n + std::string(reader.localName()) + "@" + std::to_string(reader.depth());
+    // Appended piece by piece: g++ 12 warns falsely about "literal" + std::string here.
+    auto appendName = [&] {
+      if (!reader.namespaceUri().empty()) out.append("{").append(reader.namespaceUri()).append("}");
+      out.append(reader.localName()).append("@").append(std::to_string(reader.depth()));
     };
     switch (event) {
-      case XmlEvent::kStartElement: out += "<" + name(); break;
-      case XmlEvent::kEndElement: out += ">" + name(); break;
-      case XmlEvent::kText: out += "T:" + std::string(reader.text()) + "@" + std::to_string(reader.depth()); break;
-      case XmlEvent::kEnd: return out + "END";
-      case XmlEvent::kError: return out + "ERR:" + reader.errorMessage();
+      case XmlEvent::kStartElement:
+        out += '<';
+        appendName();
+        break;
+      case XmlEvent::kEndElement:
+        out += '>';
+        appendName();
+        break;
+      case XmlEvent::kText:
+        out.append("T:").append(reader.text()).append("@").append(std::to_string(reader.depth()));
+        break;
+      case XmlEvent::kEnd: return out.append("END");
+      case XmlEvent::kError: return out.append("ERR:").append(reader.errorMessage());
     }
   }
   return out + "|NO END";

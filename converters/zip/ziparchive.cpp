@@ -150,7 +150,8 @@ ZipStatus ZipArchive::open(std::string_view archiveBytes) {
     // against that place so a stub in front of the archive does not matter.
     const std::size_t expected = endAt - kZip64LocatorSize >= kZip64EndSize ? endAt - kZip64LocatorSize - kZip64EndSize : 0;
     std::size_t recordAt = std::string_view::npos;
-    if (recordOffset + kZip64EndSize <= endAt && le32(archiveBytes, recordOffset) == kZip64EndSignature) {
+    if (recordOffset <= endAt && endAt - recordOffset >= kZip64EndSize &&
+        le32(archiveBytes, recordOffset) == kZip64EndSignature) {
       recordAt = recordOffset;
     } else if (endAt - kZip64LocatorSize >= kZip64EndSize && le32(archiveBytes, expected) == kZip64EndSignature) {
       recordAt = expected;
@@ -281,8 +282,10 @@ ZipStatus ZipArchive::read(const ZipEntry& entry, std::string& out) {
     return entryFailure(ZipError::kTooLarge, entry, "compression ratio above the limit");
   }
 
-  const std::uint64_t local = entry.localHeaderOffset + static_cast<std::uint64_t>(shift_);
-  if (local > bytes_.size() || bytes_.size() - local < kLocalHeaderSize) {
+  // Offsets come from the file: compared before any sum, so that none can wrap around.
+  const std::uint64_t shift = static_cast<std::uint64_t>(shift_);
+  const std::uint64_t local = entry.localHeaderOffset + shift;
+  if (entry.localHeaderOffset > bytes_.size() - shift || bytes_.size() - local < kLocalHeaderSize) {
     return entryFailure(ZipError::kTruncated, entry, "the data lies beyond the archive's end");
   }
   if (le32(bytes_, local) != kLocalHeaderSignature) {

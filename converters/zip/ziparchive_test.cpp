@@ -260,6 +260,22 @@ TEST(ZipArchiveTest, StopsZipBombsAtTheirCaps) {
   }
 }
 
+// Found by zip_fuzz: the locator's record offset plus the record's size wrapped around.
+TEST(ZipArchiveTest, ReadsAZip64ArchiveWhoseLocatorPointsPastTheEnd) {
+  const std::string text = repeated("zip64 ", 20);
+  for (const std::uint64_t offset : {0xFFFFFFFFFFFFFFF0ull, 0x7FFFFFFFull}) {
+    std::string bytes = ZipWriter().add("a.txt", text).finish(true);
+    const std::size_t locator = bytes.size() - 22 - 20;
+    ASSERT_EQ(bytes.compare(locator, 4, "PK\x06\x07"), 0);
+    for (int i = 0; i < 8; ++i) bytes[locator + 8 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.open(bytes)) << archive.open(bytes).message;
+    std::string out;
+    ASSERT_TRUE(archive.read("a.txt", out));
+    EXPECT_EQ(out, text);
+  }
+}
+
 TEST(ZipArchiveTest, RefusesMoreEntriesThanTheLimit) {
   const std::string bytes = ZipWriter().add("a", "1").add("b", "2").add("c", "3").finish();
   ZipArchive archive({.maxEntries = 2});
