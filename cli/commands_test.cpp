@@ -766,12 +766,14 @@ TEST_F(CommandsTest, FailedBuildsNameTheCauseAndLeaveTheCatalogueAlone) {
 TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
   writeFile(docs_ / "de" / "empty.txt", "");
   writeFile(docs_ / "en" / "broken.pdf", "%PDF-1.4 cut off");
+  writeFile(docs_ / "en" / "photo.doc", "\xFF\xD8\xFF\xE0 JFIF");
   ProgramRun run = tessaly({"index", docs_.string(), rootOption()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("indexed " + std::to_string(documents_) + " documents from 3 folders", 0),
             0u)
       << run.out;
-  EXPECT_NE(run.out.find("skipped 2 documents: 1 failed conversion, 1 no text"), std::string::npos)
+  EXPECT_NE(run.out.find("skipped 3 documents: 1 failed conversion, 1 no text, 1 unsupported type"),
+            std::string::npos)
       << run.out;
   EXPECT_EQ(run.out.find("empty.txt"), std::string::npos);  // files only with --verbose
 
@@ -801,6 +803,10 @@ TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
       << verbose.out;
   EXPECT_NE(verbose.out.find("skipped " + (docs_ / "en" / "broken.pdf").string() +
                              ": failed conversion\n"),
+            std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("skipped " + (docs_ / "en" / "photo.doc").string() +
+                             ": a JPEG image, not a document\n"),
             std::string::npos)
       << verbose.out;
 }

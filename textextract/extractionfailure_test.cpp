@@ -171,5 +171,29 @@ TEST(ExtractionFailure, UsesConverterFollowsTheExtensionTable) {
   }
 }
 
+// A file that exists is judged as textExtract judges it: by its content first, so that
+// callers prepare a scratch file for a .txt that is a PDF, and none for an .xls page.
+TEST(ExtractionFailure, UsesConverterFollowsTheContent) {
+  struct Case {
+    const char* document;
+    std::string contents;
+    ExtensionTable table;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"notes.txt", "%PDF-1.4\n", ExtensionTable::Summarizer, true},
+      {"table.xls", "<html><p>Eins</p>", ExtensionTable::Finder, false},
+      {"report.pdf", "\xFF\xD8\xFF\xE0 JFIF", ExtensionTable::Finder, false},
+      {"report.pdf", "%PDF-1.4\n", ExtensionTable::Finder, true},
+      {"letter.doc", testing::storedZip({{"[Content_Types].xml", ""}, {"word/document.xml", ""}}),
+       ExtensionTable::Summarizer, true},
+  };
+  testing::ScratchFolder folder("usesconverter");
+  for (const Case& c : cases) {
+    EXPECT_EQ(usesConverter(folder.write(c.document, c.contents), c.table), c.expected)
+        << c.document << " holding " << c.contents.substr(0, 8);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -195,7 +195,11 @@ std::vector<std::string> recognisedExtensions(ExtensionTable table) {
 }
 
 bool usesConverter(const std::string& path, ExtensionTable table) {
-  const ExtensionRow* row = findRow(path, table);
+  std::string unquoted = path;
+  removeSurroundingQuotes(unquoted);
+  bool refused = false;
+  const ExtensionRow* row =
+      chooseRow(findRow(path, table), identifyFile(unquoted), table, refused);
   return row != nullptr && row->handling == Handling::Convert;
 }
 

@@ -65,8 +65,10 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table);
 // table's order: what a file chooser offers as documents.
 std::vector<std::string> recognisedExtensions(ExtensionTable table);
 
-// True when table hands path's extension to a converter program (every format but
-// HTML, XML and plain text). By extension only: the content may decide otherwise.
+// True when textExtract would hand the file at path to a converter program (every
+// format but HTML, XML and plain text): chosen as textExtract chooses, by the content's
+// marks and the extension, so the file's first bytes are read; a file that cannot be
+// read is judged by its extension alone.
 bool usesConverter(const std::string& path, ExtensionTable table);
 
 }  // namespace tessaly
