@@ -1175,7 +1175,8 @@ TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {
   writeFile(queries / "damaged.pdf", whole.substr(0, whole.size() / 2));
   fs::copy_file(testdata / "encrypted.pdf", queries / "encrypted.pdf");
   fs::copy_file(testdata / "english.pdf", queries / "english.pdf");
-  writeFile(queries / "notes.rtf", "{\\rtf1 Some notes.}");
+  writeFile(queries / "drawing.odg", "Some notes.");
+  writeFile(queries / "photo.pdf", "\xFF\xD8\xFF\xE0 JFIF");
   struct Case {
     const char* document;
     int status;
@@ -1185,7 +1186,8 @@ TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {
       {"damaged.pdf", 1,
        "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
       {"encrypted.pdf", 1, "it is encrypted; tescvpdf cannot read it"},
-      {"notes.rtf", 1, "its type is not one that text extraction reads"},
+      {"drawing.odg", 1, "its type is not one that text extraction reads"},
+      {"photo.pdf", 1, "it is a JPEG image, not a document"},
       {"english.pdf", 0, ""},
   };
   for (const Case& c : cases) {

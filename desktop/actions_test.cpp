@@ -34,14 +34,16 @@ TEST(ChooseItems, FolderIndexDocumentFindAndSummarize) {
       {"/home/ann/slides.ppt", {false, true}, {kFind}},
       {"/src/main.cpp", {false, true}, {kFind}},
       {"/src/main.Hpp", {false, true}, {kFind}},
-      {"/home/ann/notes.md", {false, true}, {}},
+      {"/home/ann/notes.md", {false, true}, {kFind, kSummarize}},
+      {"/home/ann/Brief.DOCX", {false, true}, {kFind, kSummarize}},
+      {"/home/ann/photo.jpg", {false, true}, {}},
       {"/home/ann/README", {false, true}, {}},
       {"/home/ann/rev.2/README", {false, true}, {}},
       {"/home/ann/archive.txt.gz", {false, true}, {}},
       // Unreadable: the finder's file test fails, so it is treated like a folder, while
       // the summarizer judges the name alone, as on Windows.
       {"/home/ann/locked.txt", {false, false}, {kIndex, kSummarize}},
-      {"/home/ann/locked.md", {false, false}, {kIndex}},
+      {"/home/ann/locked.jpg", {false, false}, {kIndex}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chooseItems(c.path, c.kind), c.expected) << c.path;

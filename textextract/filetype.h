@@ -87,7 +87,7 @@ struct ContentSource {
 // The type of the bytes in source. Reads at most the first 4 KiB, the last 64 KiB plus
 // 22 bytes (a zip's end record), a zip's central directory up to 4 MiB and at most 64
 // sectors of a compound file's directory; never inflates. Damaged or truncated
-// containers give a less specific type (a zip without a readable directory is Unknown,
+// containers give a less precise type (a zip without a readable directory is Unknown,
 // so that the extension's converter names the damage) or Unknown, never a crash.
 // Deterministic, no state: safe for concurrent use.
 FileType identifyContent(const ContentSource& source);
