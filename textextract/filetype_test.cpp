@@ -197,6 +197,23 @@ TEST(IdentifyBytes, TellsCompoundFilesByTheirStreams) {
   EXPECT_EQ(identifyBytes(word.substr(0, 700)), FileType::Unknown) << "directory cut off";
 }
 
+// Real documents of today's formats, as their writers made them, keep their type, and
+// with it the path they always took.
+TEST(IdentifyFile, NamesTheConvertersFixturesByTheirFormat) {
+  const std::string testdata = std::string(TESSALY_SOURCE_DIR) + "/converters/testdata/";
+  const struct {
+    const char* file;
+    FileType expected;
+  } cases[] = {
+      {"english.doc", FileType::Word97}, {"german.doc", FileType::Word97},
+      {"table.doc", FileType::Word97},   {"columns.doc", FileType::Word97},
+      {"english.pdf", FileType::Pdf},    {"encrypted.pdf", FileType::Pdf},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(identifyFile(testdata + c.file), c.expected) << c.file;
+  }
+}
+
 TEST(IdentifyFile, ReadsTheFileAsTheMemoryVersionReadsItsBytes) {
   tessaly::testing::ScratchFolder folder;
   const std::string samples[] = {
