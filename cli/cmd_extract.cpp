@@ -29,9 +29,11 @@ constexpr const char* kUsage =
     "\n"
     "Prints the sentences that text extraction finds in FILE, one per line, in the\n"
     "encoding of the locale: UTF-8 under a UTF-8 locale, the ISO-8859-1 bytes\n"
-    "unchanged under LC_ALL=C. The extension chooses the reader: .htm .html .xml\n"
-    "(HTML), .txt (plain text), .pdf and .doc (through the converter programs tescvpdf\n"
-    "and tescvwrd beside this program).\n"
+    "unchanged under LC_ALL=C. The content's marks choose the reader where they are\n"
+    "clear (a .doc that is a .docx, a .txt that is a PDF), else the extension: .htm\n"
+    ".html .xml (HTML), .txt (plain text); .pdf, .doc, .docx .xlsx .pptx (and their\n"
+    "macro and template forms), .odt .ods .odp (and templates), .epub, .rtf, .md\n"
+    ".markdown, .eml and .mbox through the converter programs beside this program.\n"
     "\n"
     "  --finder  use the finder's table: also .c .cpp .h .hpp as plain text and .xls\n"
     "            .ppt through tescvbin\n"
@@ -126,12 +128,12 @@ int runExtract(const std::vector<std::string>& arguments) {
     return fail(options.file, "is a folder, not a document");
   }
   if (!isRecognisedExtension(options.file, table)) {
-    return fail(options.file,
-                options.finder
-                    ? "unrecognised extension (known: .htm .html .xml .txt .c .cpp .h "
-                      ".hpp .pdf .doc .xls .ppt)"
-                    : "unrecognised extension (known: .htm .html .xml .txt .pdf .doc; "
-                      "--finder adds .c .cpp .h .hpp .xls .ppt)");
+    std::string known;
+    for (const std::string& extension : recognisedExtensions(table)) {
+      known += (known.empty() ? "" : " ") + extension;
+    }
+    return fail(options.file, "unrecognised extension (known: " + known +
+                                  (options.finder ? ")" : "; --finder adds .c .cpp .h .hpp .xls .ppt)"));
   }
 
   // A scratch file of this run alone, removed on every way out of this function.

@@ -24,8 +24,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: tessaly index [--full] [--verbose] [--jobs N] [-t ROOT] [--] FOLDER\n"
     "\n"
-    "Builds the DB of FOLDER: every .doc, .pdf, .htm(l), .txt, .ppt, .xls,\n"
-    "C and C++ file below it is indexed into FOLDER/NAME, where NAME comes from the\n"
+    "Builds the DB of FOLDER: every .doc, .pdf, .htm(l), .txt, .ppt, .xls, C and\n"
+    "C++ file, every .docx .xlsx .pptx (and their macro and template forms), .odt\n"
+    ".ods .odp (and templates), .epub, .rtf, .md, .markdown, .eml and .mbox file\n"
+    "below it is indexed into FOLDER/NAME, where NAME comes from the\n"
     "folder's last two path components (e.g. Docs_Sub_mdx); when you cannot write\n"
     "there, into $XDG_CACHE_HOME/tessaly/index/FOLDER/NAME (default ~/.cache). The DB\n"
     "is added to the catalogue ROOT/DeskLore/dbdescription.xml if new (when you cannot\n"
@@ -95,14 +97,16 @@ class TerminalProgress : public IndexObserver {
 std::string countSkips(const std::vector<SkippedDocument>& skipped) {
   std::string text;
   for (SkipReason reason : {SkipReason::kPathTooLong, SkipReason::kUnreadable,
-                            SkipReason::kConversionFailed, SkipReason::kNoText}) {
+                            SkipReason::kConversionFailed, SkipReason::kNoText,
+                            SkipReason::kUnsupportedType}) {
     auto count = std::count_if(skipped.begin(), skipped.end(),
                                [&](const SkippedDocument& s) { return s.reason == reason; });
     if (count > 0) {
-      // "failed conversion" is the one reason that takes a plural; "2 no text" reads as is.
+      // "2 no text" reads as it is; the other counted reasons take a plural.
       const std::string what = describeSkipReason(reason);
-      text += (text.empty() ? "" : ", ") +
-              counted(count, what, reason == SkipReason::kConversionFailed ? what + "s" : what);
+      const bool plural =
+          reason == SkipReason::kConversionFailed || reason == SkipReason::kUnsupportedType;
+      text += (text.empty() ? "" : ", ") + counted(count, what, plural ? what + "s" : what);
     }
   }
   return text;
@@ -254,7 +258,8 @@ int runIndex(const std::vector<std::string>& arguments) {
   }
   if (verbose) {
     for (const SkippedDocument& skipped : outcome.skipped) {
-      std::printf("skipped %s: %s\n", skipped.path.c_str(), describeSkipReason(skipped.reason));
+      std::printf("skipped %s: %s\n", skipped.path.c_str(),
+                  describeSkippedDocument(skipped).c_str());
     }
   }
   std::printf("indexed %s from %s into DB %s (%s) in %.2f s\n",

@@ -767,12 +767,14 @@ TEST_F(CommandsTest, FailedBuildsNameTheCauseAndLeaveTheCatalogueAlone) {
 TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
   writeFile(docs_ / "de" / "empty.txt", "");
   writeFile(docs_ / "en" / "broken.pdf", "%PDF-1.4 cut off");
+  writeFile(docs_ / "en" / "photo.doc", "\xFF\xD8\xFF\xE0 JFIF");
   ProgramRun run = tessaly({"index", docs_.string(), rootOption()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("indexed " + std::to_string(documents_) + " documents from 3 folders", 0),
             0u)
       << run.out;
-  EXPECT_NE(run.out.find("skipped 2 documents: 1 failed conversion, 1 no text"), std::string::npos)
+  EXPECT_NE(run.out.find("skipped 3 documents: 1 failed conversion, 1 no text, 1 unsupported type"),
+            std::string::npos)
       << run.out;
   EXPECT_EQ(run.out.find("empty.txt"), std::string::npos);  // files only with --verbose
 
@@ -802,6 +804,10 @@ TEST_F(CommandsTest, IndexCountsWhatItIndexedAndWhatItSkippedAndWhy) {
       << verbose.out;
   EXPECT_NE(verbose.out.find("skipped " + (docs_ / "en" / "broken.pdf").string() +
                              ": failed conversion\n"),
+            std::string::npos)
+      << verbose.out;
+  EXPECT_NE(verbose.out.find("skipped " + (docs_ / "en" / "photo.doc").string() +
+                             ": a JPEG image, not a document\n"),
             std::string::npos)
       << verbose.out;
 }
@@ -1170,7 +1176,8 @@ TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {
   writeFile(queries / "damaged.pdf", whole.substr(0, whole.size() / 2));
   fs::copy_file(testdata / "encrypted.pdf", queries / "encrypted.pdf");
   fs::copy_file(testdata / "english.pdf", queries / "english.pdf");
-  writeFile(queries / "notes.rtf", "{\\rtf1 Some notes.}");
+  writeFile(queries / "drawing.odg", "Some notes.");
+  writeFile(queries / "photo.pdf", "\xFF\xD8\xFF\xE0 JFIF");
   struct Case {
     const char* document;
     int status;
@@ -1180,7 +1187,8 @@ TEST_F(CommandsTest, FindNamesWhyTheDocumentGaveNoText) {
       {"damaged.pdf", 1,
        "tescvpdf could not convert it: it is damaged, not of its format, or holds no text"},
       {"encrypted.pdf", 1, "it is encrypted; tescvpdf cannot read it"},
-      {"notes.rtf", 1, "its type is not one that text extraction reads"},
+      {"drawing.odg", 1, "its type is not one that text extraction reads"},
+      {"photo.pdf", 1, "it is a JPEG image, not a document"},
       {"english.pdf", 0, ""},
   };
   for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "platform/testsupport/outputtext.h"
 #include "platform/testsupport/scratchfolder.h"
 #include "textextract/latin1.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
@@ -263,16 +264,21 @@ TEST_F(SummaryCommandTest, DocumentsWithoutASummaryExitWith1AndNameTheCause) {
     std::vector<std::string> arguments;
     std::string message;  // after "tessaly summary: "
   };
+  std::string readTypes;
+  for (const std::string& extension : recognisedExtensions(ExtensionTable::Summarizer)) {
+    readTypes += (readTypes.empty() ? "" : " ") + extension;
+  }
+  ASSERT_EQ(readTypes.rfind(".htm .html .xml .txt .pdf .doc .docx", 0), 0u) << readTypes;
   const std::vector<Case> cases = {
       {{documents_.file("missing.txt")}, documents_.file("missing.txt") + ": no such file"},
       {{folder}, folder + ": is a folder, not a document"},
-      {{kTestdata + "de_notiz.rtf"},
-       kTestdata + "de_notiz.rtf: documents of the type .rtf are not read (Tessaly reads "
-                   ".htm .html .xml .txt .pdf .doc)"},
+      {{documents_.write("plan.odg", "A drawing.")},
+       documents_.file("plan.odg") + ": documents of the type .odg are not read (Tessaly reads " +
+           readTypes + ")"},
       {{documents_.write("README", "A file without an extension. It has two sentences.")},
        documents_.file("README") +
-           ": the name has no extension that tells the document's type (Tessaly reads "
-           ".htm .html .xml .txt .pdf .doc)"},
+           ": the name has no extension that tells the document's type (Tessaly reads " +
+           readTypes + ")"},
       {{documents_.write("blank.txt", "\n\t \n")},
        documents_.file("blank.txt") +
            ": gives no summary: no text that can be cut into sentences was found in it"},

@@ -34,14 +34,16 @@ TEST(ChooseItems, FolderIndexDocumentFindAndSummarize) {
       {"/home/ann/slides.ppt", {false, true}, {kFind}},
       {"/src/main.cpp", {false, true}, {kFind}},
       {"/src/main.Hpp", {false, true}, {kFind}},
-      {"/home/ann/notes.md", {false, true}, {}},
+      {"/home/ann/notes.md", {false, true}, {kFind, kSummarize}},
+      {"/home/ann/Brief.DOCX", {false, true}, {kFind, kSummarize}},
+      {"/home/ann/photo.jpg", {false, true}, {}},
       {"/home/ann/README", {false, true}, {}},
       {"/home/ann/rev.2/README", {false, true}, {}},
       {"/home/ann/archive.txt.gz", {false, true}, {}},
       // Unreadable: the finder's file test fails, so it is treated like a folder, while
       // the summarizer judges the name alone, as on Windows.
       {"/home/ann/locked.txt", {false, false}, {kIndex, kSummarize}},
-      {"/home/ann/locked.md", {false, false}, {kIndex}},
+      {"/home/ann/locked.jpg", {false, false}, {kIndex}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chooseItems(c.path, c.kind), c.expected) << c.path;
@@ -72,13 +74,20 @@ TEST(ActionTable, IdsProgramsAndTheRulesAsPatternsAndTypes) {
   EXPECT_EQ(actionFor(kSummarize).id, "tessaly-summarize");
   EXPECT_EQ(actionFor(kFind).program, "Kinfold");
   EXPECT_EQ(actionFor(kSummarize).program, "tessaly-summary");
-  EXPECT_EQ(namePatterns(summarizeMenuRules()),
-            (std::vector<std::string>{"*.htm", "*.html", "*.txt", "*.pdf", "*.doc"}));
-  EXPECT_EQ(mimeTypes(summarizeMenuRules()),
-            (std::vector<std::string>{"text/html", "text/plain", "application/pdf",
-                                      "application/msword"}));
-  // Every extension of the finder's rules has a type, and .htm/.html share one.
-  EXPECT_EQ(mimeTypes(finderMenuRules()).size(), finderMenuRules().extensions.size() - 1);
+  const std::vector<std::string> summarizePatterns = namePatterns(summarizeMenuRules());
+  ASSERT_GE(summarizePatterns.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(summarizePatterns.begin(), summarizePatterns.begin() + 6),
+            (std::vector<std::string>{"*.htm", "*.html", "*.txt", "*.pdf", "*.doc", "*.docx"}));
+  const std::vector<std::string> summarizeTypes = mimeTypes(summarizeMenuRules());
+  ASSERT_GE(summarizeTypes.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(summarizeTypes.begin(), summarizeTypes.begin() + 5),
+            (std::vector<std::string>{
+                "text/html", "text/plain", "application/pdf", "application/msword",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.document"}));
+  // Every extension of both rule sets has a type; .htm/.html share one, and so do
+  // .md/.markdown.
+  EXPECT_EQ(mimeTypes(finderMenuRules()).size(), finderMenuRules().extensions.size() - 2);
+  EXPECT_EQ(mimeTypes(summarizeMenuRules()).size(), summarizeMenuRules().extensions.size() - 2);
 }
 
 class RunActionTest : public ::testing::Test {

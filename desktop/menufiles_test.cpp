@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <memory>
 
@@ -403,6 +404,22 @@ TEST(DesktopFileValidate, DesktopEntriesPassTheValidator) {
     // The validator fails exactly when it reports an error.
     EXPECT_EQ(g_spawn_check_wait_status(status, nullptr) != FALSE, !anyError) << file.path;
   }
+}
+
+// The summarizer's application entry offers itself for the types its menu rules accept,
+// no more and no fewer.
+TEST(ApplicationEntries, TheSummarizersEntryNamesTheTypesOfItsRules) {
+  std::ifstream in(std::string(TESSALY_SOURCE_DIR) + "/summarizer/gui/tessaly-summary.desktop.in",
+                   std::ios::binary);
+  ASSERT_TRUE(in.is_open());
+  std::set<std::string> listed;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("MimeType=", 0) != 0) continue;
+    std::istringstream types(line.substr(9));
+    for (std::string type; std::getline(types, type, ';');) listed.insert(type);
+  }
+  const std::vector<std::string> ruleTypes = mimeTypes(summarizeMenuRules());
+  EXPECT_EQ(listed, std::set<std::string>(ruleTypes.begin(), ruleTypes.end()));
 }
 
 // The application entries (kinfold.desktop, tessaly-summary.desktop) as the build writes

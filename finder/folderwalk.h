@@ -11,9 +11,18 @@
 
 namespace tessaly {
 
-// The document patterns, in the order their groups are listed.
-inline constexpr std::array<std::string_view, 10> kDocumentPatterns = {
-    "*.doc", "*.pdf", "*.htm", "*.txt", "*.ppt", "*.xls", "*.c", "*.cpp", "*.h", "*.hpp"};
+// The document patterns, in the order their groups are listed: text extraction's
+// finder table (textextract.h) but .html and .xml. Later formats are appended, so that an
+// older tree's documents keep their order. A three-letter pattern also matches longer
+// extensions that begin with it, as Windows' short names do ("*.doc" lists "a.docx",
+// "*.htm" "a.html"), so .docx, .docm, .xlsx, .xlsm, .pptx and .pptm files stay in the
+// group where every earlier version listed them; their own patterns then find none.
+inline constexpr std::array<std::string_view, 34> kDocumentPatterns = {
+    "*.doc",   "*.pdf",  "*.htm",  "*.txt",  "*.ppt",  "*.xls",  "*.c",        "*.cpp",
+    "*.h",     "*.hpp",  "*.docx", "*.docm", "*.dotx", "*.dotm", "*.xlsx",     "*.xlsm",
+    "*.xltx",  "*.xltm", "*.pptx", "*.pptm", "*.potx", "*.potm", "*.odt",      "*.ott",
+    "*.ods",   "*.ots",  "*.odp",  "*.otp",  "*.epub", "*.rtf",  "*.md",       "*.markdown",
+    "*.eml",   "*.mbox"};
 
 struct FolderTree {
   std::vector<std::string> folders;  // depth first, pre-order: a folder, its subtree, its next sibling

@@ -9,6 +9,8 @@
 
 #include "finder/testsupport/findersupport.h"
 #include "platform/files.h"
+#include "platform/folders.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
@@ -111,6 +113,45 @@ TEST(CollectDocuments, OrdersByExtensionGroupAndIgnoresCase) {
   }
   EXPECT_EQ(at, names.size());  // x.hpp once, gif and tar not at all
   EXPECT_EQ(documents.documents[0], (folder.path() / "a.doc").string());
+}
+
+// The later formats come after every older group, and a file that an older pattern
+// reaches by its short name stays there, listed once.
+TEST(CollectDocuments, ListsLaterFormatsAfterTheOlderGroupsAndEachFileOnce) {
+  ScratchFolder folder("collect_later");
+  for (const char* name : {"a.docx", "b.doc", "notes.md", "c.ODT", "mail.eml", "page.html",
+                           "box.mbox", "d.dotx", "e.rtf", "f.epub", "g.pptx", "h.txt"}) {
+    writeFile(folder.path() / name, "x");
+  }
+  std::vector<std::string> names = fileNames(collectDocuments(folder.path().string()).documents);
+  ASSERT_EQ(names.size(), 12u);
+  std::vector<std::string> doc(names.begin(), names.begin() + 2);
+  std::sort(doc.begin(), doc.end());
+  EXPECT_EQ(doc, (std::vector<std::string>{"a.docx", "b.doc"}));
+  const std::vector<std::string> rest(names.begin() + 2, names.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{"page.html", "h.txt", "g.pptx", "d.dotx", "c.ODT",
+                                            "f.epub", "e.rtf", "notes.md", "mail.eml",
+                                            "box.mbox"}));
+}
+
+// Every type text extraction reads for the finder is listed by some pattern (but .xml,
+// which the walk has never taken: configuration files are seldom documents), and every
+// pattern names a type it reads.
+TEST(DocumentPatterns, AgreeWithTheExtensionTable) {
+  const std::vector<std::string> extensions = recognisedExtensions(ExtensionTable::Finder);
+  for (const std::string& extension : extensions) {
+    if (extension == ".xml") continue;
+    const bool listed = std::any_of(kDocumentPatterns.begin(), kDocumentPatterns.end(),
+                                    [&](std::string_view pattern) {
+                                      return platform::matchesWildcard("a" + extension, pattern);
+                                    });
+    EXPECT_TRUE(listed) << extension;
+  }
+  for (std::string_view pattern : kDocumentPatterns) {
+    const std::string extension(pattern.substr(1));
+    EXPECT_NE(std::find(extensions.begin(), extensions.end(), extension), extensions.end())
+        << pattern;
+  }
 }
 
 TEST(CollectDocuments, SpecialFilesAreCountedButNotDocuments) {

@@ -3,22 +3,19 @@
 #include "finder/itemmarkup.h"
 
 #include "finder/tagscanner.h"
+#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
 
+// The documents the summarizer reads show their summary; .xml files never have (their
+// first sentence is seldom one a reader wants to see).
 bool hasSummaryRows(std::string_view fileName) {
   std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos) {
+  if (dot == std::string_view::npos || equalsIgnoreCase(fileName.substr(dot), ".xml")) {
     return false;
   }
-  std::string_view extension = fileName.substr(dot);
-  for (std::string_view shown : {".htm", ".html", ".pdf", ".doc", ".txt"}) {
-    if (equalsIgnoreCase(extension, shown)) {
-      return true;
-    }
-  }
-  return false;
+  return isRecognisedExtension(std::string(fileName), ExtensionTable::Summarizer);
 }
 
 // A path as the HREF of a link: the browser resolves it as a file address, where "%"

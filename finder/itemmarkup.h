@@ -32,7 +32,7 @@ std::string dbItemMarkup(const DbRecord& record, std::string_view programFolder,
 
 // The result list item of a hit: file icon, "[vote%] file name (folder)" with the folder
 // in a span of class HITFOLDER (left out for a link without a folder), and hidden rows:
-// the summary (only for .htm, .html, .pdf, .doc and .txt files, in any letter case), the
+// the summary (only for the types the summarizer reads but .xml, in any letter case), the
 // link to the document and the link to its folder. Every inserted value is escaped; in
 // the two HREFs "%", "#" and "?" are percent-escaped as well, so those names open as
 // files. The file name is the link's text after its last '\' or '/', the folder the

@@ -22,6 +22,7 @@
 #include "engine/sentencepool.h"
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "textextract/extractionfailure.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {
@@ -110,6 +111,7 @@ class ScratchClaims {
 struct PreparedDocument {
   std::unique_ptr<DocumentRecord> record;
   SkipReason skipped = SkipReason::kNoText;
+  FileType content = FileType::Unknown;  // for kUnsupportedType
   std::optional<platform::FileIdentity> identity;  // read before extraction, when reusing
   std::optional<std::size_t> stored;               // the old record to copy
 };
@@ -144,10 +146,11 @@ PreparedDocument prepareDocument(const DocumentListEntry& entry, const std::stri
   auto record = std::make_unique<DocumentRecord>();
   record->path = entry.link;
   scratch.claim(entry.htmlresult);
+  ConverterRun run;
   bool extracted;
   try {
-    extracted =
-        textExtract(*record, programFolder, entry.htmlresult, ExtensionTable::Finder) != 0;
+    extracted = textExtract(*record, programFolder, entry.htmlresult, ExtensionTable::Finder,
+                            &run) != 0;
   } catch (...) {
     scratch.release(entry.htmlresult);
     throw;
@@ -166,7 +169,12 @@ PreparedDocument prepareDocument(const DocumentListEntry& entry, const std::stri
     }
   }
   if (!record->firstSentence) {
-    prepared.skipped = extracted ? SkipReason::kNoText : extractionFailure(entry.link);
+    if (run.refused) {
+      prepared.skipped = SkipReason::kUnsupportedType;
+      prepared.content = run.content;
+    } else {
+      prepared.skipped = extracted ? SkipReason::kNoText : extractionFailure(entry.link);
+    }
     return prepared;
   }
   scoreSentences(*record, *record);
@@ -189,8 +197,15 @@ const char* describeSkipReason(SkipReason reason) {
       return "failed conversion";
     case SkipReason::kNoText:
       return "no text";
+    case SkipReason::kUnsupportedType:
+      return "unsupported type";
   }
   return "skipped";
+}
+
+std::string describeSkippedDocument(const SkippedDocument& skipped) {
+  return skipped.reason == SkipReason::kUnsupportedType ? describeRefusedContent(skipped.content)
+                                                        : describeSkipReason(skipped.reason);
 }
 
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
@@ -256,7 +271,7 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
       prepared.identity = identity;
     }
     if (!prepared.stored && !prepared.record) {
-      report.skipped.push_back({entry.link, prepared.skipped});
+      report.skipped.push_back({entry.link, prepared.skipped, prepared.content});
       return true;
     }
     const std::uint64_t recordStart = files.record->size();

@@ -9,6 +9,7 @@
 
 #include "retrieval/doclist.h"
 #include "platform/filewriter.h"
+#include "textextract/filetype.h"
 
 namespace tessaly {
 
@@ -28,15 +29,22 @@ enum class SkipReason {
   kUnreadable,        // the file cannot be opened or read
   kConversionFailed,  // its converter program gave no text
   kNoText,            // read, but without a single sentence
+  kUnsupportedType,   // its content is of a type not read (an image, an archive, ...)
 };
 
-// "path too long", "unreadable", "failed conversion", "no text".
+// "path too long", "unreadable", "failed conversion", "no text", "unsupported type".
 const char* describeSkipReason(SkipReason reason);
 
 struct SkippedDocument {
   std::string path;  // the entry's link
   SkipReason reason;
+  FileType content = FileType::Unknown;  // what the content showed, for kUnsupportedType
 };
+
+// The reason in words for one document: for kUnsupportedType its type ("a JPEG image,
+// not a document", "an encrypted Office document, which cannot be read without its
+// password"), else describeSkipReason.
+std::string describeSkippedDocument(const SkippedDocument& skipped);
 
 // A document that got a record from the first part of its text only: a reader's limits
 // stopped before its end (DocumentRecord::readInPart).

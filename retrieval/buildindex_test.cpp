@@ -213,27 +213,35 @@ TEST(BuildIndex, ReportsEverySkippedDocumentWithItsReason) {
   const std::string base = scratch.file("db");
   std::ofstream(scratch.file("empty.txt")).flush();
   std::ofstream(scratch.file("broken.pdf")) << "%PDF-1.4 cut off";
+  std::ofstream(scratch.file("photo.doc"), std::ios::binary) << "\xFF\xD8\xFF\xE0 JFIF";
   // Longer than any platform's path limit; it need not exist to be refused as such.
   const std::string tooLong = scratch.file(std::string(5000, 'p') + ".txt");
   const DocumentList documents = {
       entry(kDocs + "garten.txt", scratch),   entry(scratch.file("empty.txt"), scratch),
       entry(kDocs + "missing.txt", scratch),  entry(scratch.file("broken.pdf"), scratch),
-      entry(tooLong, scratch),
+      entry(scratch.file("photo.doc"), scratch), entry(tooLong, scratch),
   };
   BuildIndexReport report;
   buildIndex(scratch.folder(), base, documents, report);
   EXPECT_EQ(report.recordsWritten, 1);
-  const std::vector<std::pair<std::string, SkipReason>> expected = {
-      {scratch.file("empty.txt"), SkipReason::kNoText},
-      {kDocs + "missing.txt", SkipReason::kUnreadable},
-      {scratch.file("broken.pdf"), SkipReason::kConversionFailed},
-      {tooLong, SkipReason::kPathTooLong},
+  struct Expected {
+    std::string path;
+    SkipReason reason;
+    const char* description;
   };
-  ASSERT_EQ(report.skipped.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(report.skipped[i].path, expected[i].first);
-    EXPECT_EQ(report.skipped[i].reason, expected[i].second)
+  const Expected expected[] = {
+      {scratch.file("empty.txt"), SkipReason::kNoText, "no text"},
+      {kDocs + "missing.txt", SkipReason::kUnreadable, "unreadable"},
+      {scratch.file("broken.pdf"), SkipReason::kConversionFailed, "failed conversion"},
+      {scratch.file("photo.doc"), SkipReason::kUnsupportedType, "a JPEG image, not a document"},
+      {tooLong, SkipReason::kPathTooLong, "path too long"},
+  };
+  ASSERT_EQ(report.skipped.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(report.skipped[i].path, expected[i].path);
+    EXPECT_EQ(report.skipped[i].reason, expected[i].reason)
         << describeSkipReason(report.skipped[i].reason);
+    EXPECT_EQ(describeSkippedDocument(report.skipped[i]), expected[i].description);
   }
 }
 

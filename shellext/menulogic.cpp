@@ -4,6 +4,7 @@
 #include "shellext/menulogic.h"
 
 #include <cctype>
+#include <iterator>
 
 namespace tessaly {
 namespace {
@@ -34,17 +35,30 @@ std::optional<std::string> fitting(std::string line) {
   return line;
 }
 
+// The formats both programs read, after each one's older list: Office Open XML,
+// OpenDocument, EPUB, RTF, Markdown and mail.
+constexpr std::string_view kLaterDocumentExtensions[] = {
+    ".DOCX", ".DOCM", ".DOTX", ".DOTM", ".XLSX", ".XLSM", ".XLTX", ".XLTM",
+    ".PPTX", ".PPTM", ".POTX", ".POTM", ".ODT",  ".OTT",  ".ODS",  ".OTS",
+    ".ODP",  ".OTP",  ".EPUB", ".RTF",  ".MD",   ".MARKDOWN", ".EML", ".MBOX"};
+
+std::vector<std::string_view> withLaterFormats(std::vector<std::string_view> older) {
+  older.insert(older.end(), std::begin(kLaterDocumentExtensions),
+               std::end(kLaterDocumentExtensions));
+  return older;
+}
+
 }  // namespace
 
 const MenuRules& finderMenuRules() {
-  static const MenuRules rules{{".HTM", ".HTML", ".TXT", ".PDF", ".PPT", ".XLS", ".C", ".CPP",
-                                ".H", ".HPP", ".DOC"},
+  static const MenuRules rules{withLaterFormats({".HTM", ".HTML", ".TXT", ".PDF", ".PPT", ".XLS",
+                                                 ".C", ".CPP", ".H", ".HPP", ".DOC"}),
                                true};
   return rules;
 }
 
 const MenuRules& summarizeMenuRules() {
-  static const MenuRules rules{{".HTM", ".HTML", ".TXT", ".PDF", ".DOC"}, false};
+  static const MenuRules rules{withLaterFormats({".HTM", ".HTML", ".TXT", ".PDF", ".DOC"}), false};
   return rules;
 }
 

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "textextract/textextract.h"
+
 namespace tessaly {
 namespace {
 
@@ -23,7 +29,10 @@ TEST(ChooseMenuItem, FinderRulesPickIndexFindOrNothing) {
       {"C:\\Docs\\Budget.XLS", true, MenuItem::kFind},
       {"C:\\src\\main.c", true, MenuItem::kFind},
       {"C:\\src\\main.Hpp", true, MenuItem::kFind},
-      {"C:\\Docs\\notes.md", true, MenuItem::kNone},
+      {"C:\\Docs\\notes.md", true, MenuItem::kFind},
+      {"C:\\Docs\\Brief.DOCX", true, MenuItem::kFind},
+      {"C:\\Mail\\inbox.mbox", true, MenuItem::kFind},
+      {"C:\\Docs\\photo.jpg", true, MenuItem::kNone},
       {"C:\\Data\\README", true, MenuItem::kNone},
       {"C:\\Rev.2\\README", true, MenuItem::kNone},  // compared from the folder's '.'
       {"C:\\Docs\\page.htmx", true, MenuItem::kNone},  // whole strings only
@@ -56,6 +65,30 @@ TEST(ChooseMenuItem, SummarizeRulesJudgeTheNameAlone) {
     // Whether the path opens makes no difference here.
     EXPECT_EQ(ChooseMenuItem(summarizeMenuRules(), c.path, true), c.expected) << c.path;
     EXPECT_EQ(ChooseMenuItem(summarizeMenuRules(), c.path, false), c.expected) << c.path;
+  }
+}
+
+// The menus offer what text extraction reads for each program: its table's extensions,
+// but .xml (a menu item on every configuration file would be noise).
+TEST(MenuRules, AgreeWithTheExtensionTables) {
+  struct Case {
+    const MenuRules& rules;
+    ExtensionTable table;
+  };
+  const Case cases[] = {{finderMenuRules(), ExtensionTable::Finder},
+                        {summarizeMenuRules(), ExtensionTable::Summarizer}};
+  for (const Case& c : cases) {
+    std::set<std::string> fromRules;
+    for (std::string_view extension : c.rules.extensions) {
+      std::string lower(extension);
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      fromRules.insert(lower);
+    }
+    std::set<std::string> fromTable;
+    for (const std::string& extension : recognisedExtensions(c.table)) {
+      if (extension != ".xml") fromTable.insert(extension);
+    }
+    EXPECT_EQ(fromRules, fromTable);
   }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The causes of a document without text: unknown type, unreadable file, a converter
-// that could not start, refused the document or wrote nothing, or a text-less file.
+// The causes of a document without text: content of a type not read, unknown type,
+// unreadable file, a converter that could not start, refused the document or wrote
+// nothing, or a text-less file.
 #include "textextract/extractionfailure.h"
 
 namespace tessaly {
@@ -18,12 +19,25 @@ constexpr int kConverterEncrypted = 3;
 
 }  // namespace
 
+std::string describeRefusedContent(FileType content) {
+  if (content == FileType::EncryptedOffice) {
+    return std::string(describeFileType(content)) + ", which cannot be read without its password";
+  }
+  if (isDocumentType(content)) {
+    return std::string(describeFileType(content)) + ", a type this program does not read";
+  }
+  return std::string(describeFileType(content)) + ", not a document";
+}
+
 std::string extractionFailure(const DocumentRecord& doc, short result, const ConverterRun& run,
                               ExtensionTable table) {
   if (result != 0 && doc.firstSentence) {
     return std::string();
   }
-  if (!isRecognisedExtension(doc.path, table)) {
+  if (run.refused) {
+    return std::string("it is ") + describeRefusedContent(run.content);
+  }
+  if (!run.used && !isRecognisedExtension(doc.path, table)) {
     return "its type is not one that text extraction reads";
   }
   if (!run.used) {

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "textextract/testsupport/containerbytes.h"
 #include "textextract/testsupport/extractsupport.h"
 #include "textextract/testsupport/stubconverter.h"
 
@@ -85,13 +86,54 @@ TEST(ExtractionFailure, NamesTheCauseOfADocumentWithoutText) {
       {"missing file", "gone.txt", nullptr, std::nullopt, 0, 0,
        "it cannot be opened for reading"},
       {"empty text file", "empty.txt", "", std::nullopt, 1, 0, "it holds no text"},
-      {"unknown type", "notes.rtf", "{\\rtf1 Text.}", std::nullopt, 0, 0,
+      {"unknown type", "drawing.odg", "Text.", std::nullopt, 0, 0,
        "its type is not one that text extraction reads"},
   };
   for (const FailureCase& c : cases) {
     expectCause(c, [&c](const std::string& bin) {
       if (c.converterSteps) testing::installStubConverter(bin, "tescvpdf", *c.converterSteps);
     });
+  }
+}
+
+// Content of a type the table does not read is refused before any reader or converter
+// runs, and the cause names the type.
+TEST(ExtractionFailure, NamesTheTypeOfContentThatIsNotRead) {
+  struct Case {
+    const char* document;
+    std::string contents;
+    ExtensionTable table;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"scan.pdf", "\xFF\xD8\xFF\xE0\0\x10JFIF\0", ExtensionTable::Finder,
+       "it is a JPEG image, not a document"},
+      {"photo.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF\0", ExtensionTable::Summarizer,
+       "it is a JPEG image, not a document"},
+      {"report.pdf", testing::storedZip({{"notes.txt", "Hallo"}}), ExtensionTable::Finder,
+       "it is a ZIP archive, not a document"},
+      {"notes.txt", testing::storedZip({{"notes.txt", "Hallo"}}), ExtensionTable::Finder,
+       "it is a ZIP archive, not a document"},
+      {"secret.docx", testing::compoundFile({"EncryptionInfo", "EncryptedPackage"}),
+       ExtensionTable::Summarizer,
+       "it is an encrypted Office document, which cannot be read without its password"},
+      {"budget.doc", testing::compoundFile({"Workbook"}), ExtensionTable::Summarizer,
+       "it is an Excel 97-2003 workbook (.xls), a type this program does not read"},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchFolder folder("extractionfailure");
+    const std::string bin = folder.file("bin") + "/";
+    std::filesystem::create_directories(bin);
+    for (const char* name : {"tescvpdf", "tescvwrd", "tescvbin", "tescvoox"}) {
+      testing::installStubConverter(bin, name, {"write <p>Ein Satz.</p>"});
+    }
+    DocumentRecord doc(folder.write(c.document, c.contents));
+    ConverterRun run;
+    const short result = textExtract(doc, bin, folder.file("out.html"), c.table, &run);
+    EXPECT_EQ(result, 0) << c.document;
+    EXPECT_TRUE(run.refused) << c.document;
+    EXPECT_FALSE(run.used) << c.document;
+    EXPECT_EQ(extractionFailure(doc, result, run, c.table), c.cause) << c.document;
   }
 }
 
@@ -126,6 +168,30 @@ TEST(ExtractionFailure, UsesConverterFollowsTheExtensionTable) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(usesConverter(c.path, c.table), c.expected) << c.path;
+  }
+}
+
+// A file that exists is judged as textExtract judges it: by its content first, so that
+// callers prepare a scratch file for a .txt that is a PDF, and none for an .xls page.
+TEST(ExtractionFailure, UsesConverterFollowsTheContent) {
+  struct Case {
+    const char* document;
+    std::string contents;
+    ExtensionTable table;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"notes.txt", "%PDF-1.4\n", ExtensionTable::Summarizer, true},
+      {"table.xls", "<html><p>Eins</p>", ExtensionTable::Finder, false},
+      {"report.pdf", "\xFF\xD8\xFF\xE0 JFIF", ExtensionTable::Finder, false},
+      {"report.pdf", "%PDF-1.4\n", ExtensionTable::Finder, true},
+      {"letter.doc", testing::storedZip({{"[Content_Types].xml", ""}, {"word/document.xml", ""}}),
+       ExtensionTable::Summarizer, true},
+  };
+  testing::ScratchFolder folder("usesconverter");
+  for (const Case& c : cases) {
+    EXPECT_EQ(usesConverter(folder.write(c.document, c.contents), c.table), c.expected)
+        << c.document << " holding " << c.contents.substr(0, 8);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/records.h"
+#include "textextract/filetype.h"
 
 namespace tessaly {
 
@@ -14,15 +15,20 @@ namespace tessaly {
 // text and converts .xls/.ppt with tescvbin; the summarizer and the tooltip do not.
 enum class ExtensionTable { Finder, Summarizer };
 
-// How the converter program of one textExtract call fared, for callers that name the
-// cause of a failure.
+// How one textExtract call chose and how its converter program fared, for callers that
+// name the cause of a failure.
 struct ConverterRun {
-  bool used = false;    // the extension called for a converter (status: did it run)
+  bool used = false;    // a converter was called for (status: did it run)
   std::string program;  // the converter's path
-  // runAndWait's result: the exit status (tescvpdf and tescvwrd: 0 converted, 2 not
-  // readable or without text, 3 encrypted), 128 + signal number when it was killed,
-  // -1 when it could not be started.
+  // runAndWait's result: the exit status (the converters: 0 converted, 2 not readable
+  // or without text, 3 encrypted), 128 + signal number when it was killed, -1 when it
+  // could not be started.
   int status = 0;
+  // What the file's content showed (Unknown: no clear mark, the extension decided).
+  FileType content = FileType::Unknown;
+  // True when content is of a type the table does not read (an image, an archive, an
+  // encrypted Office document, a format only the other table reads): nothing was read.
+  bool refused = false;
 };
 
 // Fills doc's sentences and title from the file at doc.path.
@@ -36,10 +42,16 @@ struct ConverterRun {
 //   never through a shell, and waited for without a time limit.
 // - A converter's output is read only when it exits with status 0; whatever a failed
 //   converter left is not the document's text.
-// - converterRun, when given, is filled in when a converter is started; otherwise it is
-//   left as it was.
+// - The handling is chosen by content first (textextract/filetype.h): a strong mark
+//   decides against the extension (a .doc that is a .docx goes to the OOXML converter,
+//   a .txt that is a PDF to the PDF converter); an HTML or XML opening decides only
+//   against an extension of a binary format (an .xls saved as HTML); without a mark,
+//   or with a zip or compound file whose format has no name while the extension's
+//   format is such a container, the extension decides. A file whose content table does
+//   not read (a JPEG, a ZIP archive, an .xls for the summarizer) is not read at all.
+// - converterRun, when given, is reset and filled in on every call.
 // Returns 1 when the file (or the converter's output) was read, 0 when the path has no
-// extension, the extension is unrecognised, or nothing could be read.
+// extension and no mark, neither is one that table reads, or nothing could be read.
 // Not safe for concurrent calls that share one scratchOutput.
 short textExtract(DocumentRecord& doc, const std::string& converterFolder,
                   const std::string& scratchOutput, ExtensionTable table,
@@ -53,8 +65,10 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table);
 // table's order: what a file chooser offers as documents.
 std::vector<std::string> recognisedExtensions(ExtensionTable table);
 
-// True when table hands path's extension to a converter program (PDF, Word, and in the
-// finder's table Excel and PowerPoint).
+// True when textExtract would hand the file at path to a converter program (every
+// format but HTML, XML and plain text): chosen as textExtract chooses, by the content's
+// marks and the extension, so the file's first bytes are read; a file that cannot be
+// read is judged by its extension alone.
 bool usesConverter(const std::string& path, ExtensionTable table);
 
 }  // namespace tessaly

@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "textextract/testsupport/containerbytes.h"
 #include "textextract/testsupport/extractsupport.h"
 #include "textextract/testsupport/stubconverter.h"
 #include "textextract/textextract.h"
@@ -26,6 +27,11 @@ using testing::ScratchFolder;
 using testing::sentenceTexts;
 using Sentences = std::vector<std::string>;
 
+const std::string& rtfBytes() {
+  static const std::string rtf = "{\\rtf1\\ansi Eins zwei.}";
+  return rtf;
+}
+
 // What every fake converter writes: two links and a paragraph, so the reader variant
 // shows in the sentences (the PDF variant ignores anchors).
 constexpr const char* kConvertedHtml =
@@ -34,6 +40,10 @@ const Sentences kConvertedPdfSentences = {"One Two", "Drei vier."};
 const Sentences kConvertedDocumentSentences = {"One ", "Two", "Drei vier."};
 const Sentences kMarkupSentences = {"Eins ", "zwei.", "Drei"};
 const Sentences kPlainSentences = {"Eins <p>zwei.", "Drei"};
+
+constexpr const char* kConverters[] = {"tescvpdf", "tescvwrd",  "tescvbin", "tescvoox",
+                                       "tescvodf", "tescvepub", "tescvrtf", "tescvmd",
+                                       "tescvmail"};
 
 class TextExtractTest : public ::testing::Test {
  protected:
@@ -44,7 +54,7 @@ class TextExtractTest : public ::testing::Test {
     scratch_ = folder_.file("scratch.html");
     // Each converter logs its three arguments (one per line) to <name>.args beside it
     // and writes kConvertedHtml to its output path.
-    for (const char* name : {"tescvpdf", "tescvwrd", "tescvbin"}) {
+    for (const char* name : kConverters) {
       installStubConverter(converterFolder_, name,
                            {"log", std::string("write ") + kConvertedHtml});
     }
@@ -56,6 +66,24 @@ class TextExtractTest : public ::testing::Test {
 
   std::string document(const std::string& name, const std::string& bytes) {
     return folder_.write(name, bytes);
+  }
+
+  // Extracts a file of the given name and bytes, and checks the result, the sentences
+  // and which converter (of all) ran.
+  void expectExtraction(const std::string& fileName, const std::string& bytes,
+                        ExtensionTable table, short expected, const char* converter,
+                        const Sentences& sentences) {
+    for (const char* name : kConverters) {
+      std::filesystem::remove(converterFolder_ + name + ".args");
+    }
+    DocumentRecord doc(document(fileName, bytes));
+    EXPECT_EQ(textExtract(doc, converterFolder_, scratch_, table), expected);
+    EXPECT_EQ(sentenceTexts(doc), sentences);
+    for (const char* name : kConverters) {
+      bool ran = std::filesystem::exists(converterFolder_ + name + ".args");
+      EXPECT_EQ(ran, converter != nullptr && std::string(converter) == name) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_));
   }
 
   ScratchFolder folder_;
@@ -95,21 +123,89 @@ TEST_F(TextExtractTest, ChoosesHandlingByExtension) {
       {"my.docs/readme", ExtensionTable::Finder, 0, nullptr, &none},
       {"image.png", ExtensionTable::Finder, 0, nullptr, &none},
       {"page.htm.bak", ExtensionTable::Finder, 0, nullptr, &none},
-      {"archive.docx", ExtensionTable::Finder, 0, nullptr, &none},
+      {"archive.zip", ExtensionTable::Finder, 0, nullptr, &none},
+      {"letter.docx", ExtensionTable::Summarizer, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"macros.DOCM", ExtensionTable::Finder, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"sheet.xlsx", ExtensionTable::Summarizer, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"template.potx", ExtensionTable::Finder, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"text.odt", ExtensionTable::Summarizer, 1, "tescvodf", &kConvertedDocumentSentences},
+      {"calc.Ods", ExtensionTable::Finder, 1, "tescvodf", &kConvertedDocumentSentences},
+      {"talk.otp", ExtensionTable::Summarizer, 1, "tescvodf", &kConvertedDocumentSentences},
+      {"book.epub", ExtensionTable::Summarizer, 1, "tescvepub", &kConvertedDocumentSentences},
+      {"letter.rtf", ExtensionTable::Finder, 1, "tescvrtf", &kConvertedDocumentSentences},
+      {"notes.md", ExtensionTable::Summarizer, 1, "tescvmd", &kConvertedDocumentSentences},
+      {"notes.markdown", ExtensionTable::Finder, 1, "tescvmd", &kConvertedDocumentSentences},
+      {"message.eml", ExtensionTable::Summarizer, 1, "tescvmail", &kConvertedDocumentSentences},
+      {"inbox.mbox", ExtensionTable::Finder, 1, "tescvmail", &kConvertedDocumentSentences},
   };
   for (const ExtractCase& c : cases) {
     SCOPED_TRACE(c.fileName);
-    std::filesystem::remove(converterFolder_ + "tescvpdf.args");
-    std::filesystem::remove(converterFolder_ + "tescvwrd.args");
-    std::filesystem::remove(converterFolder_ + "tescvbin.args");
-    DocumentRecord doc(document(c.fileName, "Eins <p>zwei.\n\nDrei"));
-    EXPECT_EQ(textExtract(doc, converterFolder_, scratch_, c.table), c.expected);
-    EXPECT_EQ(sentenceTexts(doc), *c.sentences);
-    for (const char* name : {"tescvpdf", "tescvwrd", "tescvbin"}) {
-      bool ran = std::filesystem::exists(converterFolder_ + name + ".args");
-      EXPECT_EQ(ran, c.converter != nullptr && std::string(c.converter) == name) << name;
-    }
-    EXPECT_FALSE(std::filesystem::exists(scratch_));
+    expectExtraction(c.fileName, "Eins <p>zwei.\n\nDrei", c.table, c.expected, c.converter,
+                     *c.sentences);
+  }
+}
+
+// A clear content mark decides against the extension; HTML and XML openings only
+// against a binary format; a container of no named format leaves it to the extension.
+TEST_F(TextExtractTest, ChoosesHandlingByContent) {
+  const Sentences none;
+  const std::string docx = testing::storedZip(
+      {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w:document/>"}});
+  const std::string xlsx =
+      testing::storedZip({{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "<w/>"}});
+  const std::string plainZip = testing::storedZip({{"notes.txt", "Eins zwei."}});
+  const std::string word97 = testing::compoundFile({"WordDocument", "1Table"});
+  const std::string excel97 = testing::compoundFile({"Workbook"});
+  const std::string otherCompound = testing::compoundFile({"__properties_version1.0"});
+  const std::string pdf = "%PDF-1.4\n1 0 obj\nendobj\n%%EOF\n";
+  const std::string html = "<html>Eins <p>zwei.\n\nDrei";
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 JFIF";
+  const Sentences htmlAsPlainText = {"<html>Eins <p>zwei.", "Drei"};
+  struct ContentCase {
+    const char* fileName;
+    const std::string* bytes;
+    ExtensionTable table;
+    short expected;
+    const char* converter;
+    const Sentences* sentences;
+  };
+  const auto summarizer = ExtensionTable::Summarizer;
+  const auto finder = ExtensionTable::Finder;
+  const ContentCase cases[] = {
+      // Today's documents keep their path.
+      {"letter.doc", &word97, summarizer, 1, "tescvwrd", &kConvertedDocumentSentences},
+      {"report.pdf", &pdf, summarizer, 1, "tescvpdf", &kConvertedPdfSentences},
+      {"table.xls", &excel97, finder, 1, "tescvbin", &kConvertedDocumentSentences},
+      {"page.htm", &html, finder, 1, nullptr, &kMarkupSentences},
+      {"notes.txt", &html, summarizer, 1, nullptr, &htmlAsPlainText},
+      {"main.cpp", &html, finder, 1, nullptr, &htmlAsPlainText},
+      // A clear mark decides.
+      {"letter.doc", &docx, summarizer, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"notes.txt", &pdf, summarizer, 1, "tescvpdf", &kConvertedPdfSentences},
+      {"page.htm", &pdf, finder, 1, "tescvpdf", &kConvertedPdfSentences},
+      {"letter.doc", &rtfBytes(), finder, 1, "tescvrtf", &kConvertedDocumentSentences},
+      {"letter.docx", &word97, summarizer, 1, "tescvwrd", &kConvertedDocumentSentences},
+      {"report", &pdf, finder, 1, "tescvpdf", &kConvertedPdfSentences},
+      // Weak marks overrule binary formats only.
+      {"table.xls", &html, finder, 1, nullptr, &kMarkupSentences},
+      {"letter.doc", &html, summarizer, 1, nullptr, &kMarkupSentences},
+      {"notes.md", &html, summarizer, 1, "tescvmd", &kConvertedDocumentSentences},
+      {"report", &html, finder, 0, nullptr, &none},
+      // The table decides whether the content's format is read at all.
+      {"table.xls", &xlsx, summarizer, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"sheet.xlsx", &excel97, summarizer, 0, nullptr, &none},
+      {"sheet.xlsx", &excel97, finder, 1, "tescvbin", &kConvertedDocumentSentences},
+      // Containers without a named format: the extension's converter names the damage.
+      {"damaged.docx", &plainZip, summarizer, 1, "tescvoox", &kConvertedDocumentSentences},
+      {"old.doc", &otherCompound, summarizer, 1, "tescvwrd", &kConvertedDocumentSentences},
+      // Not documents.
+      {"report.pdf", &plainZip, finder, 0, nullptr, &none},
+      {"letter.doc", &jpeg, finder, 0, nullptr, &none},
+      {"notes.txt", &jpeg, summarizer, 0, nullptr, &none},
+  };
+  for (const ContentCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fileName) + " holding " + c.bytes->substr(0, 12));
+    expectExtraction(c.fileName, *c.bytes, c.table, c.expected, c.converter, *c.sentences);
   }
 }
 

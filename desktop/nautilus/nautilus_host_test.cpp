@@ -240,7 +240,9 @@ TEST_F(NautilusExtensionTest, ItemsFollowTheMenuRules) {
       {"letter.doc", false, {"Tessaly Kinfold", "Tessaly Summarize"}},
       {"Budget.XLS", false, {"Tessaly Kinfold"}},
       {"main.Hpp", false, {"Tessaly Kinfold"}},
-      {"notes.md", false, {}},
+      {"notes.md", false, {"Tessaly Kinfold", "Tessaly Summarize"}},
+      {"Brief.docx", false, {"Tessaly Kinfold", "Tessaly Summarize"}},
+      {"photo.jpg", false, {}},
       {"README", false, {}},
       {"archive.txt.gz", false, {}},
   };

@@ -23,7 +23,10 @@ const std::string kQueryInfo = "{00021500-0000-0000-C000-000000000046}";
 const std::vector<std::string> kTipTypes = {
     ".txt", "txtfile", ".pdf", "AcroExch.Document", ".xml", ".htm", ".html", "htmlfile",
     "wordhtmlfile", ".doc", "WordDocument", "Word.Document", "Word.Document.1",
-    "Word.Document.6", "Word.Document.8", "Wordpad.Document.1"};
+    "Word.Document.6", "Word.Document.8", "Wordpad.Document.1", ".docx", ".docm", ".dotx",
+    ".dotm", ".xlsx", ".xlsm", ".xltx", ".xltm", ".pptx", ".pptm", ".potx", ".potm", ".odt",
+    ".ott", ".ods", ".ots", ".odp", ".otp", ".epub", ".rtf", ".md", ".markdown", ".eml",
+    ".mbox", "Word.Document.12"};
 
 const char kSentences[] =
     "The library in our town opened a new reading room last spring.\n"

@@ -33,7 +33,11 @@ std::vector<RegistryKey> classesKeys(const std::string& modulePath) {
   std::vector<RegistryKey> handlers = infoTipHandlerKeys(
       {".txt", "txtfile", ".pdf", "AcroExch.Document", ".xml", ".htm", ".html", "htmlfile",
        "wordhtmlfile", ".doc", "WordDocument", "Word.Document", "Word.Document.1",
-       "Word.Document.6", "Word.Document.8", "Wordpad.Document.1"},
+       "Word.Document.6", "Word.Document.8", "Wordpad.Document.1",
+       // The later formats, by extension (their ProgIDs vary with the installed office).
+       ".docx", ".docm", ".dotx", ".dotm", ".xlsx", ".xlsm", ".xltx", ".xltm", ".pptx", ".pptm",
+       ".potx", ".potm", ".odt", ".ott", ".ods", ".ots", ".odp", ".otp", ".epub", ".rtf", ".md",
+       ".markdown", ".eml", ".mbox", "Word.Document.12"},
       kClassIdText);
   keys.insert(keys.end(), handlers.begin(), handlers.end());
   return keys;
