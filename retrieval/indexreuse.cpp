@@ -26,8 +26,6 @@ namespace {
 // made anew next time rather than trusted.
 constexpr std::int64_t kClockStepNs = 2'000'000'000;
 
-constexpr const char* kConverters[] = {"tescvpdf", "tescvwrd", "tescvbin"};
-
 std::string keyOf(const std::string& link, const std::string& id) { return link + '\0' + id; }
 
 std::string readWhole(const std::string& path, bool& found) {
@@ -97,7 +95,7 @@ BuildInputs currentBuildInputs(const std::string& programFolder) {
   std::string weights;
   for (int32_t weight : profile->weights) appendInt32(weights, weight);
   inputs.profile = digestUpdate(kDigestStart, weights);
-  for (const char* name : kConverters) {
+  for (const std::string& name : converterProgramNames()) {
     ConverterStamp converter;
     converter.name = name;
     if (std::optional<platform::FileIdentity> identity =

@@ -3,6 +3,7 @@
 // marks and its extension.
 #include "textextract/textextract.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/files.h"
@@ -192,6 +193,17 @@ std::vector<std::string> recognisedExtensions(ExtensionTable table) {
     extensions.push_back(std::move(extension));
   }
   return extensions;
+}
+
+std::vector<std::string> converterProgramNames() {
+  std::vector<std::string> names;
+  for (const ExtensionRow& row : kExtensionRows) {
+    if (row.converter != nullptr &&
+        std::find(names.begin(), names.end(), row.converter) == names.end()) {
+      names.emplace_back(row.converter);
+    }
+  }
+  return names;
 }
 
 bool usesConverter(const std::string& path, ExtensionTable table) {

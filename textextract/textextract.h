@@ -65,6 +65,11 @@ bool isRecognisedExtension(const std::string& path, ExtensionTable table);
 // table's order: what a file chooser offers as documents.
 std::vector<std::string> recognisedExtensions(ExtensionTable table);
 
+// The base names of the converter programs that the finder's table starts ("tescvpdf"),
+// each once, in the table's order: what a build's stamp records, so that a changed
+// converter makes its documents' records anew.
+std::vector<std::string> converterProgramNames();
+
 // True when textExtract would hand the file at path to a converter program (every
 // format but HTML, XML and plain text): chosen as textExtract chooses, by the content's
 // marks and the extension, so the file's first bytes are read; a file that cannot be

@@ -332,5 +332,15 @@ TEST(RecognisedExtensions, ListTheTableOfEachCaller) {
   EXPECT_EQ(std::find(finder.begin(), finder.end(), ".jpg"), finder.end());
 }
 
+// A build's stamp records these programs: each once, the three older ones first in their
+// old order, and every program a format of the table is converted with.
+TEST(ConverterProgramNames, NameEachConverterOnce) {
+  const std::vector<std::string> names = converterProgramNames();
+  const std::vector<std::string> expected = {"tescvpdf", "tescvwrd", "tescvbin", "tescvoox",
+                                             "tescvodf", "tescvepub", "tescvrtf", "tescvmd",
+                                             "tescvmail"};
+  EXPECT_EQ(names, expected);
+}
+
 }  // namespace
 }  // namespace tessaly
