@@ -3,8 +3,28 @@
 // other locale gets English, the language most users can read.
 #include "summarizer/gui/summarytexts.h"
 
+#include <string>
+#include <vector>
+
+#include "textextract/textextract.h"
+
 namespace tessaly {
 namespace {
+
+// The types the summarizer reads, from text extraction's own table, as a sentence ends
+// them: ".htm, .html, ... and .mbox" (German: ".htm-, .html-, ... und .mbox-").
+QString readTypes(bool german) {
+  const std::vector<std::string> extensions = recognisedExtensions(ExtensionTable::Summarizer);
+  QString list;
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    if (i > 0) {
+      list += i + 1 == extensions.size() ? (german ? " und " : " and ") : ", ";
+    }
+    list += QString::fromStdString(extensions[i]);
+    if (german) list += "-";
+  }
+  return list;
+}
 
 SummaryTexts germanTexts() {
   SummaryTexts t;
@@ -24,12 +44,12 @@ SummaryTexts germanTexts() {
   t.working = QString::fromUtf8("Die Zusammenfassung wird erstellt \u2026");
   t.notFound = QString::fromUtf8(
       "Das Dokument %1 wurde nicht gefunden oder kann nicht gelesen werden.");
-  t.notRead = QString::fromUtf8(
-      "Dokumente vom Typ %1 liest Tessaly nicht. Es liest .htm-, .html-, .xml-, .txt-, "
-      ".pdf- und .doc-Dateien.");
+  t.notRead = QString::fromUtf8("Dokumente vom Typ %1 liest Tessaly nicht. Es liest ") +
+              readTypes(true) + QString::fromUtf8("Dateien.");
   t.notReadNoExtension = QString::fromUtf8(
-      "Dieses Dokument liest Tessaly nicht: Sein Name hat keine Endung, die seinen Typ "
-      "angibt. Tessaly liest .htm-, .html-, .xml-, .txt-, .pdf- und .doc-Dateien.");
+                             "Dieses Dokument liest Tessaly nicht: Sein Name hat keine "
+                             "Endung, die seinen Typ angibt. Tessaly liest ") +
+                         readTypes(true) + QString::fromUtf8("Dateien.");
   t.noSummary = QString::fromUtf8(
       "Dieses Dokument ergibt keine Zusammenfassung: Es enth\u00E4lt keinen Text, der sich "
       "in S\u00E4tze zerlegen l\u00E4sst.");
@@ -71,12 +91,12 @@ SummaryTexts englishTexts() {
   t.close = QString::fromUtf8("C&lose");
   t.working = QString::fromUtf8("Summarizing the document \u2026");
   t.notFound = QString::fromUtf8("The document %1 was not found or cannot be read.");
-  t.notRead = QString::fromUtf8(
-      "Tessaly does not read documents of the type %1. It reads .htm, .html, .xml, .txt, "
-      ".pdf and .doc files.");
+  t.notRead = QString::fromUtf8("Tessaly does not read documents of the type %1. It reads ") +
+              readTypes(false) + QString::fromUtf8(" files.");
   t.notReadNoExtension = QString::fromUtf8(
-      "Tessaly does not read this document: its name has no extension that tells its "
-      "type. Tessaly reads .htm, .html, .xml, .txt, .pdf and .doc files.");
+                             "Tessaly does not read this document: its name has no "
+                             "extension that tells its type. Tessaly reads ") +
+                         readTypes(false) + QString::fromUtf8(" files.");
   t.noSummary = QString::fromUtf8(
       "This document gives no summary: it holds no text that can be cut into sentences.");
   t.nothingChosen =

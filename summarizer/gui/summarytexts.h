@@ -24,8 +24,8 @@ struct SummaryTexts {
   QString close;
   QString working;
   QString notFound;         // %1: the document's path
-  QString notRead;          // %1: the document's extension, as ".rtf"
-  QString notReadNoExtension;
+  QString notRead;          // %1: the document's extension, as ".xyz"; names the types read
+  QString notReadNoExtension;  // names the types read
   QString noSummary;
   QString nothingChosen;
   QString openFailed;       // %1: the document's path

@@ -279,16 +279,20 @@ class SummaryWindowTest : public QObject {
     QTest::newRow("empty") << "empty.txt" << QByteArray("") << none;
     QTest::newRow("blanks only") << "blank.txt" << QByteArray(" \n\t\n   \n") << none;
     // Sentences in a type that is not read: the type is the cause, not the text.
+    // Every type the summarizer reads is named, as the user sees it.
+    const QString types =
+        ".htm, .html, .xml, .txt, .pdf, .doc, .docx, .docm, .dotx, .dotm, .xlsx, .xlsm, "
+        ".xltx, .xltm, .pptx, .pptm, .potx, .potm, .odt, .ott, .ods, .ots, .odp, .otp, "
+        ".epub, .rtf, .md, .markdown, .eml and .mbox files.";
     QTest::newRow("unsupported type")
-        << "notes.rtf" << text
-        << "Tessaly does not read documents of the type .rtf. It reads .htm, .html, .xml, "
-           ".txt, .pdf and .doc files.";
+        << "notes.pages" << text
+        << "Tessaly does not read documents of the type .pages. It reads " + types;
     QTest::newRow("no extension")
         << "README" << text
         << "Tessaly does not read this document: its name has no extension that tells its "
-           "type. Tessaly reads .htm, .html, .xml, .txt, .pdf and .doc files.";
+           "type. Tessaly reads " + types;
     // A missing document of such a type is missing first.
-    QTest::newRow("missing, unsupported type") << "gone.rtf" << QByteArray() << notFound;
+    QTest::newRow("missing, unsupported type") << "gone.pages" << QByteArray() << notFound;
   }
   void showsAMessageWhenThereIsNoSummary() {
     QFETCH(QString, name);
