@@ -34,6 +34,11 @@ tessaly_install_data(FILES images/folder.gif images/file.gif images/kinfold.png
 tessaly_install_desktop_entry(kinfold.desktop.in)
 
 tessaly_add_qt_test(finder_maindlg_test SOURCES maindlg_test.cpp LIBS tessaly_finder_window)
+if(TESSALY_TESTS)
+  # One test finds the documents similar to a Word document through its converter.
+  target_compile_definitions(finder_maindlg_test PRIVATE TESCVOOX_PROGRAM="$<TARGET_FILE:tescvoox>")
+  add_dependencies(finder_maindlg_test tescvoox)
+endif()
 tessaly_add_qt_test(finder_window_layout_test SOURCES windowlayout_test.cpp
   LIBS tessaly_finder_window)
 tessaly_add_qt_test(finder_startoptions_test SOURCES startoptions_test.cpp

@@ -602,6 +602,36 @@ class MainDlgTest : public QObject {
     QCOMPARE(finder.resultList().GetCount(), 0);
   }
 
+  // Kinfold on a Word document: the converter in the program folder reads it, and the
+  // plain-text sample it was made from is the first hit, at 90 % or more.
+  void findModeReadsAWordDocumentThroughItsConverter() {
+    std::string german = rootPath() + "/Texte/de";
+    copyTree(samples("de"), german);
+    FinderPaths p = paths();
+    fs::create_directories(p.programFolder);
+    fs::copy_file(TESCVOOX_PROGRAM,
+                  fs::path(p.programFolder) / fs::path(TESCVOOX_PROGRAM).filename());
+    buildDb(german);
+    const std::string document = rootPath() + "/fahrradreparatur.docx";
+    fs::copy_file(std::string(TESSALY_SOURCE_DIR) +
+                      "/converters/testdata/ooxml/fahrradreparatur.pandoc.docx",
+                  document);
+
+    MainDlg& dlg = start({"-x" + document, "-t" + rootPath()});
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.dbList().GetCount() == 1, kPageTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QVERIFY(messages_.empty());
+    std::vector<RankEntry> hits = readResultFile(p.tempFolder + "/RankOutput.xml", p.tempFolder);
+    QVERIFY(!hits.empty());
+    QCOMPARE(QString::fromStdString(hits[0].link),
+             QString::fromStdString(german + "/fahrradreparatur.txt"));
+    QVERIFY2(std::stoi(hits[0].vote) >= 90, hits[0].vote.c_str());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.resultList().GetCount() == int(hits.size()), kPageTimeoutMs);
+    QVERIFY(itemTexts(dlg.resultList()).section('\n', 0, 0).contains("fahrradreparatur.txt"));
+    QTest::qWait(0);
+    dlg.grab().save(QString(TESSALY_BINARY_DIR) + "/finder-docx.png");
+  }
+
   void findModeShowsHitsAndFollowsTheThreshold() {
     auto [german, english] = buildSampleDbs();
     std::string document = german + "/fahrradreparatur-kurz.txt";

@@ -62,15 +62,17 @@ class SummaryWindowTest : public QObject {
   // A window on path with the locale and an open hook that records and answers outcome.
   std::unique_ptr<SummaryWindow> makeWindow(const std::string& path,
                                             const QLocale& locale = QLocale(QLocale::English),
-                                            int openOutcome = 33) {
+                                            int openOutcome = 33,
+                                            const std::string& ownProgramPath =
+                                                std::string(kNoFolder) + "program") {
     SummaryWindowHooks hooks;
     hooks.openDocument = [this, openOutcome](const std::string& document) {
       std::lock_guard<std::mutex> guard(openedLock_);
       opened_.push_back(document);
       return openOutcome;
     };
-    SummarySource source = summarySource(path, std::nullopt, std::string(kNoFolder) + "program",
-                                         scratch_->path().toStdString());
+    SummarySource source =
+        summarySource(path, std::nullopt, ownProgramPath, scratch_->path().toStdString());
     auto window = std::make_unique<SummaryWindow>(source, locale, hooks);
     window->show();
     return window;
@@ -416,6 +418,29 @@ class SummaryWindowTest : public QObject {
     QCOMPARE(window->openButton()->text(), open);
     QCOMPARE(window->unitBox()->itemText(0), unit);
     QCOMPARE(window->detailsLabel()->text(), details);
+  }
+
+  // A Word document goes through its converter in the program folder: the window shows
+  // sentences of the text the document was made from (a pandoc copy of a sample).
+  void summarizesAWordDocumentThroughItsConverter() {
+    const QString programs = scratch_->filePath("program");
+    QVERIFY(QDir().mkpath(programs));
+    QVERIFY(QFile::copy(TESCVOOX_PROGRAM, programs + "/" + QFileInfo(TESCVOOX_PROGRAM).fileName()));
+    auto window = makeWindow(sourcePath("converters/testdata/ooxml/fahrradreparatur.pandoc.docx"),
+                             QLocale(QLocale::German), 33, programs.toStdString() + "/tessaly-summary");
+    QVERIFY(scored(*window));
+    QVERIFY(!window->documentFailed());
+    window->lengthBox()->setValue(3);
+    const QStringList sentences = window->summaryText().split("\n\n");
+    QCOMPARE(sentences.size(), 3);
+    QFile original(QString::fromStdString(sourcePath("samples/docs/de/fahrradreparatur.txt")));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(original.readAll()).simplified();
+    for (const QString& sentence : sentences) {
+      QVERIFY2(text.contains(sentence.simplified()), qPrintable(sentence));
+    }
+    QTest::qWait(0);
+    QVERIFY(window->grab().save(QString(TESSALY_BINARY_DIR) + "/summary-docx.png"));
   }
 
   void fitsItsTextAndTakesTheScreenshot() {

@@ -27,3 +27,8 @@ cp "$work/slides.lo.pptx" slides.libreoffice.pptx
 cp sources/cities.csv "$work/cities.csv"
 soffice --headless --infilter=CSV:44,34,76 --convert-to xlsx --outdir "$work" "$work/cities.csv" >/dev/null
 cp "$work/cities.xlsx" cities.libreoffice.xlsx
+
+# A Word copy of a sample document, for the windows' tests and screenshots on a .docx:
+# the sample is ISO-8859-1 plain text, one paragraph per blank-line block.
+iconv -f ISO-8859-1 -t UTF-8 ../../../samples/docs/de/fahrradreparatur.txt >"$work/fahrradreparatur.txt"
+pandoc -f commonmark "$work/fahrradreparatur.txt" -o fahrradreparatur.pandoc.docx
