@@ -3,8 +3,8 @@
 // decides, the blocks parsed, and each block's text handed to the sink.
 #include "converters/markdown/markdownconvert.h"
 
-#include <fstream>
 
+#include "converters/common/wholefile.h"
 #include "converters/markdown/markdownblocks.h"
 #include "converters/markdown/markdowninline.h"
 #include "textextract/bytestream.h"
@@ -64,17 +64,9 @@ ConversionOutcome convertMarkdown(std::string_view documentBytes, ParagraphSink&
 }
 
 ConversionOutcome convertMarkdownFile(const std::string& path, ParagraphSink& sink) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot open the file");
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot read the file");
-  if (static_cast<unsigned long long>(size) > kMaxFileBytes)
-    return ConversionOutcome::failed(ConversionStatus::Unreadable, "the file is larger than 1 GiB");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size))
-    return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot read the file");
+  std::string bytes;
+  ConversionOutcome read = readWholeFile(path, kMaxFileBytes, bytes);
+  if (read.status != ConversionStatus::Converted) return read;
   return convertMarkdown(bytes, sink);
 }
 

@@ -3,9 +3,9 @@
 #include "converters/ooxml/ooxmlconvert.h"
 
 #include <cstdint>
-#include <fstream>
 #include <span>
 
+#include "converters/common/wholefile.h"
 #include "converters/ooxml/package.h"
 #include "converters/ooxml/presentationml.h"
 #include "converters/ooxml/spreadsheetml.h"
@@ -15,6 +15,9 @@
 
 namespace tessaly {
 namespace {
+
+// A package larger than this is refused before it is read: no office document comes near.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 // Office stores a password-protected document of these formats as a compound file
 // whose EncryptedPackage stream holds the encrypted zip archive.
@@ -81,10 +84,10 @@ ConversionOutcome convertOoxml(std::string_view documentBytes, ParagraphSink& si
 }
 
 ConversionOutcome convertOoxmlFile(const std::string& path, ParagraphSink& sink) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot open the file");
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot read the file");
+  // The archive is read from memory; a zip is read at its end first, so no stream helps.
+  std::string bytes;
+  ConversionOutcome read = readWholeFile(path, kMaxFileBytes, bytes);
+  if (read.status != ConversionStatus::Converted) return read;
   return convertOoxml(bytes, sink);
 }
 

@@ -517,7 +517,7 @@ TEST(OoxmlConvertTest, ReadsAFileAndReportsOneThatCannotBeOpened) {
   EXPECT_FALSE(list.paragraphs.empty());
   const ConversionOutcome missing = convertOoxmlFile((kTestData / "no-such-file.docx").string(), list);
   EXPECT_EQ(missing.status, ConversionStatus::Unreadable);
-  EXPECT_EQ(missing.message, "cannot open the file");
+  EXPECT_EQ(missing.message, "cannot open: No such file or directory");
 }
 
 TEST(OoxmlConvertTest, ProgramWritesTheGoldenFileOrNothingWithItsExitCode) {

@@ -4,11 +4,11 @@
 #include "converters/rtf/rtfconvert.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "converters/common/wholefile.h"
 #include "converters/rtf/codepage.h"
 #include "converters/rtf/rtfcontrols.h"
 #include "converters/rtf/rtftokenizer.h"
@@ -334,17 +334,9 @@ ConversionOutcome convertRtf(std::string_view documentBytes, ParagraphSink& sink
 }
 
 ConversionOutcome convertRtfFile(const std::string& path, ParagraphSink& sink) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot open the file");
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot read the file");
-  if (static_cast<unsigned long long>(size) > kMaxFileBytes)
-    return ConversionOutcome::failed(ConversionStatus::Unreadable, "the file is larger than 1 GiB");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size))
-    return ConversionOutcome::failed(ConversionStatus::Unreadable, "cannot read the file");
+  std::string bytes;
+  ConversionOutcome read = readWholeFile(path, kMaxFileBytes, bytes);
+  if (read.status != ConversionStatus::Converted) return read;
   return convertRtf(bytes, sink);
 }
 
