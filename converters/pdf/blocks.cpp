@@ -163,6 +163,18 @@ std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns&
   return std::nullopt;
 }
 
+constexpr std::size_t kNotAPrefix = static_cast<std::size_t>(-1);
+
+// How many boxes lie above position (by their middle) when those are exactly the first
+// ones; kNotAPrefix when a box above follows one below.
+std::size_t abovePrefix(const std::vector<WordBox>& boxes, double position) {
+  std::size_t count = 0;
+  while (count < boxes.size() && middleOf(boxes[count], false) < position) ++count;
+  for (std::size_t k = count; k < boxes.size(); ++k)
+    if (middleOf(boxes[k], false) < position) return kNotAPrefix;
+  return count;
+}
+
 // One side of a region cut at an empty band across it: its word boxes, lines and
 // empty bands across.
 struct BandSide {
@@ -180,26 +192,44 @@ struct BandSide {
 void splitAtBand(const std::vector<WordBox>& boxes, const LineRuns& lines, const std::vector<Gap>& bands,
                  const Gap& band, BandSide& above, BandSide& below) {
   const double middle = band.middle();
-  std::vector<std::size_t> sideIndex(boxes.size());
-  std::vector<char> isAbove(boxes.size());
-  std::size_t aboveCount = 0;
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    isAbove[i] = middleOf(boxes[i], false) < middle;
-    aboveCount += isAbove[i] ? 1 : 0;
-  }
-  above.boxes.reserve(aboveCount);
-  below.boxes.reserve(boxes.size() - aboveCount);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    BandSide& side = isAbove[i] ? above : below;
-    sideIndex[i] = side.boxes.size();
-    side.boxes.push_back(boxes[i]);
-  }
-  above.lines.order.reserve(aboveCount);
-  below.lines.order.reserve(boxes.size() - aboveCount);
-  for (std::size_t line = 0; line < lines.count(); ++line) {
-    BandSide& side = isAbove[lines.front(line)] ? above : below;
-    for (std::size_t index : lines.line(line)) side.lines.order.push_back(sideIndex[index]);
-    side.lines.starts.push_back(side.lines.order.size());
+  const std::size_t aboveCount = abovePrefix(boxes, middle);
+  if (aboveCount != kNotAPrefix) {
+    // The usual case, text drawn top to bottom: the words above come first, and both
+    // sides are runs of the region that are copied whole.
+    const auto split = boxes.begin() + static_cast<std::ptrdiff_t>(aboveCount);
+    above.boxes.assign(boxes.begin(), split);
+    below.boxes.assign(split, boxes.end());
+    above.lines.order.reserve(aboveCount);
+    below.lines.order.reserve(boxes.size() - aboveCount);
+    for (std::size_t line = 0; line < lines.count(); ++line) {
+      const bool isAbove = lines.front(line) < aboveCount;
+      BandSide& side = isAbove ? above : below;
+      const std::size_t shift = isAbove ? 0 : aboveCount;
+      for (std::size_t index : lines.line(line)) side.lines.order.push_back(index - shift);
+      side.lines.starts.push_back(side.lines.order.size());
+    }
+  } else {
+    std::vector<std::size_t> sideIndex(boxes.size());
+    std::vector<char> isAbove(boxes.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      isAbove[i] = middleOf(boxes[i], false) < middle;
+      count += isAbove[i] ? 1 : 0;
+    }
+    above.boxes.reserve(count);
+    below.boxes.reserve(boxes.size() - count);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      BandSide& side = isAbove[i] ? above : below;
+      sideIndex[i] = side.boxes.size();
+      side.boxes.push_back(boxes[i]);
+    }
+    above.lines.order.reserve(count);
+    below.lines.order.reserve(boxes.size() - count);
+    for (std::size_t line = 0; line < lines.count(); ++line) {
+      BandSide& side = isAbove[lines.front(line)] ? above : below;
+      for (std::size_t index : lines.line(line)) side.lines.order.push_back(sideIndex[index]);
+      side.lines.starts.push_back(side.lines.order.size());
+    }
   }
   for (const Gap& gap : bands) {
     if (gap.end <= band.start) {
@@ -230,6 +260,15 @@ using Region = std::vector<std::uint32_t>;
 // box (boxes[k] is the box of region[k]), in their order.
 void splitRegion(const Region& region, const std::vector<WordBox>& boxes, double position, bool horizontalAxis,
                  Region& before, Region& after) {
+  if (!horizontalAxis) {
+    const std::size_t aboveCount = abovePrefix(boxes, position);
+    if (aboveCount != kNotAPrefix) {
+      const auto split = region.begin() + static_cast<std::ptrdiff_t>(aboveCount);
+      before.assign(region.begin(), split);
+      after.assign(split, region.end());
+      return;
+    }
+  }
   std::size_t beforeCount = 0;
   for (const WordBox& b : boxes) beforeCount += middleOf(b, horizontalAxis) < position ? 1 : 0;
   before.reserve(beforeCount);
