@@ -45,7 +45,7 @@ std::vector<Gap> emptyBands(const std::vector<Word>& words, bool horizontalAxis)
   std::vector<std::pair<double, double>> spans;
   spans.reserve(words.size());
   for (const Word& w : words) spans.emplace_back(horizontalAxis ? w.left : w.top, horizontalAxis ? w.right : w.bottom);
-  std::sort(spans.begin(), spans.end());
+  if (!std::is_sorted(spans.begin(), spans.end())) std::sort(spans.begin(), spans.end());
   std::vector<Gap> gaps;
   double reach = spans.empty() ? 0 : spans.front().second;
   for (std::size_t i = 1; i < spans.size(); ++i) {

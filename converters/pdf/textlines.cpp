@@ -30,7 +30,8 @@ LineRuns groupLines(const std::vector<Word>& words) {
   // compares keys held side by side instead of reaching into the words.
   std::vector<std::pair<double, std::size_t>> byCenter(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) byCenter[i] = {(words[i].top + words[i].bottom) / 2, i};
-  std::sort(byCenter.begin(), byCenter.end());
+  // Words drawn top to bottom often come in this order already.
+  if (!std::is_sorted(byCenter.begin(), byCenter.end())) std::sort(byCenter.begin(), byCenter.end());
   order.resize(words.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = byCenter[i].second;
 
