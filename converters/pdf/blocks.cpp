@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "converters/pdf/textlines.h"
@@ -44,7 +45,7 @@ std::vector<Gap> emptyBands(const std::vector<Word>& words, bool horizontalAxis)
   std::vector<std::pair<double, double>> spans;
   spans.reserve(words.size());
   for (const Word& w : words) spans.emplace_back(horizontalAxis ? w.left : w.top, horizontalAxis ? w.right : w.bottom);
-  std::sort(spans.begin(), spans.end());
+  if (!std::is_sorted(spans.begin(), spans.end())) std::sort(spans.begin(), spans.end());
   std::vector<Gap> gaps;
   double reach = spans.empty() ? 0 : spans.front().second;
   for (std::size_t i = 1; i < spans.size(); ++i) {
@@ -62,10 +63,10 @@ double medianFontSize(const std::vector<WordBox>& words) {
   return std::max(median(sizes), 1.0);
 }
 
-double medianHeight(const std::vector<TextWord>& words) {
+double medianHeight(const std::vector<WordBox>& words) {
   std::vector<double> heights;
   heights.reserve(words.size());
-  for (const TextWord& w : words) heights.push_back(w.bottom - w.top);
+  for (const WordBox& w : words) heights.push_back(w.bottom - w.top);
   return std::max(median(heights), 0.5);
 }
 
@@ -74,20 +75,8 @@ double middleOf(const Word& w, bool horizontalAxis) {
   return horizontalAxis ? (w.left + w.right) / 2 : (w.top + w.bottom) / 2;
 }
 
-// Words split at position along an axis (by the middle of their box), in their order.
-// Counted first, so that neither side grows by reallocation.
-template <class Word>
-void splitAt(std::vector<Word>& words, double position, bool horizontalAxis,
-             std::vector<Word>& before, std::vector<Word>& after) {
-  std::size_t beforeCount = 0;
-  for (const Word& w : words) beforeCount += middleOf(w, horizontalAxis) < position ? 1 : 0;
-  before.reserve(beforeCount);
-  after.reserve(words.size() - beforeCount);
-  for (Word& w : words) (middleOf(w, horizontalAxis) < position ? before : after).push_back(std::move(w));
-  words.clear();
-}
-
-// The same for words that stay where they are: the sides get copies.
+// Words split at position along an axis (by the middle of their box), in their order;
+// the sides get copies. Counted first, so that neither side grows by reallocation.
 template <class Word>
 void splitCopy(const std::vector<Word>& words, double position, bool horizontalAxis,
                std::vector<Word>& before, std::vector<Word>& after) {
@@ -174,6 +163,18 @@ std::optional<Gap> findGutter(const std::vector<WordBox>& words, const LineRuns&
   return std::nullopt;
 }
 
+constexpr std::size_t kNotAPrefix = static_cast<std::size_t>(-1);
+
+// How many boxes lie above position (by their middle) when those are exactly the first
+// ones; kNotAPrefix when a box above follows one below.
+std::size_t abovePrefix(const std::vector<WordBox>& boxes, double position) {
+  std::size_t count = 0;
+  while (count < boxes.size() && middleOf(boxes[count], false) < position) ++count;
+  for (std::size_t k = count; k < boxes.size(); ++k)
+    if (middleOf(boxes[k], false) < position) return kNotAPrefix;
+  return count;
+}
+
 // One side of a region cut at an empty band across it: its word boxes, lines and
 // empty bands across.
 struct BandSide {
@@ -191,26 +192,44 @@ struct BandSide {
 void splitAtBand(const std::vector<WordBox>& boxes, const LineRuns& lines, const std::vector<Gap>& bands,
                  const Gap& band, BandSide& above, BandSide& below) {
   const double middle = band.middle();
-  std::vector<std::size_t> sideIndex(boxes.size());
-  std::vector<char> isAbove(boxes.size());
-  std::size_t aboveCount = 0;
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    isAbove[i] = middleOf(boxes[i], false) < middle;
-    aboveCount += isAbove[i] ? 1 : 0;
-  }
-  above.boxes.reserve(aboveCount);
-  below.boxes.reserve(boxes.size() - aboveCount);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    BandSide& side = isAbove[i] ? above : below;
-    sideIndex[i] = side.boxes.size();
-    side.boxes.push_back(boxes[i]);
-  }
-  above.lines.order.reserve(aboveCount);
-  below.lines.order.reserve(boxes.size() - aboveCount);
-  for (std::size_t line = 0; line < lines.count(); ++line) {
-    BandSide& side = isAbove[lines.front(line)] ? above : below;
-    for (std::size_t index : lines.line(line)) side.lines.order.push_back(sideIndex[index]);
-    side.lines.starts.push_back(side.lines.order.size());
+  const std::size_t aboveCount = abovePrefix(boxes, middle);
+  if (aboveCount != kNotAPrefix) {
+    // The usual case, text drawn top to bottom: the words above come first, and both
+    // sides are runs of the region that are copied whole.
+    const auto split = boxes.begin() + static_cast<std::ptrdiff_t>(aboveCount);
+    above.boxes.assign(boxes.begin(), split);
+    below.boxes.assign(split, boxes.end());
+    above.lines.order.reserve(aboveCount);
+    below.lines.order.reserve(boxes.size() - aboveCount);
+    for (std::size_t line = 0; line < lines.count(); ++line) {
+      const bool isAbove = lines.front(line) < aboveCount;
+      BandSide& side = isAbove ? above : below;
+      const std::size_t shift = isAbove ? 0 : aboveCount;
+      for (std::size_t index : lines.line(line)) side.lines.order.push_back(index - shift);
+      side.lines.starts.push_back(side.lines.order.size());
+    }
+  } else {
+    std::vector<std::size_t> sideIndex(boxes.size());
+    std::vector<char> isAbove(boxes.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      isAbove[i] = middleOf(boxes[i], false) < middle;
+      count += isAbove[i] ? 1 : 0;
+    }
+    above.boxes.reserve(count);
+    below.boxes.reserve(boxes.size() - count);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      BandSide& side = isAbove[i] ? above : below;
+      sideIndex[i] = side.boxes.size();
+      side.boxes.push_back(boxes[i]);
+    }
+    above.lines.order.reserve(count);
+    below.lines.order.reserve(boxes.size() - count);
+    for (std::size_t line = 0; line < lines.count(); ++line) {
+      BandSide& side = isAbove[lines.front(line)] ? above : below;
+      for (std::size_t index : lines.line(line)) side.lines.order.push_back(sideIndex[index]);
+      side.lines.starts.push_back(side.lines.order.size());
+    }
   }
   for (const Gap& gap : bands) {
     if (gap.end <= band.start) {
@@ -233,22 +252,50 @@ struct KnownSide {
 
 bool overlaps(const Gap& a, const Gap& b) { return a.start < b.end && b.start < a.end; }
 
+// A region is a list of indices into the page's words, in the words' order: trying and
+// making cuts moves indices, and each word moves once, into the block it ends in.
+using Region = std::vector<std::uint32_t>;
+
+// The region's indices split at position along an axis, by the middle of each word's
+// box (boxes[k] is the box of region[k]), in their order.
+void splitRegion(const Region& region, const std::vector<WordBox>& boxes, double position, bool horizontalAxis,
+                 Region& before, Region& after) {
+  if (!horizontalAxis) {
+    const std::size_t aboveCount = abovePrefix(boxes, position);
+    if (aboveCount != kNotAPrefix) {
+      const auto split = region.begin() + static_cast<std::ptrdiff_t>(aboveCount);
+      before.assign(region.begin(), split);
+      after.assign(split, region.end());
+      return;
+    }
+  }
+  std::size_t beforeCount = 0;
+  for (const WordBox& b : boxes) beforeCount += middleOf(b, horizontalAxis) < position ? 1 : 0;
+  before.reserve(beforeCount);
+  after.reserve(region.size() - beforeCount);
+  for (std::size_t k = 0; k < region.size(); ++k)
+    (middleOf(boxes[k], horizontalAxis) < position ? before : after).push_back(region[k]);
+}
+
 class Cutter {
  public:
-  explicit Cutter(std::vector<TextBlock>& out) : out_(out) {}
+  Cutter(std::vector<TextWord>& words, std::vector<TextBlock>& out) : words_(words), out_(out) {}
 
-  void cut(std::vector<TextWord> words, BlockStart start, int depth, KnownSide known = {}) {
-    if (words.empty()) return;
-    if (words.size() == 1 || depth >= kMaxDepth || words.size() > kMaxWordsToCut) {
-      out_.push_back({start, std::move(words)});
+  void cut(Region region, BlockStart start, int depth, KnownSide known = {}) {
+    if (region.empty()) return;
+    if (region.size() == 1 || depth >= kMaxDepth || region.size() > kMaxWordsToCut) {
+      emit(region, start);
       return;
     }
     std::vector<WordBox> boxes;
     if (known.known) {
       boxes = std::move(known.side.boxes);
     } else {
-      boxes.reserve(words.size());
-      for (const TextWord& w : words) boxes.push_back({w.left, w.top, w.right, w.bottom, w.fontSize});
+      boxes.reserve(region.size());
+      for (std::uint32_t i : region) {
+        const TextWord& w = words_[i];
+        boxes.push_back({w.left, w.top, w.right, w.bottom, w.fontSize});
+      }
     }
     const double fontSize = medianFontSize(boxes);
     std::vector<Gap> bands = known.known ? std::move(known.side.bands) : emptyBands(boxes, false);
@@ -262,13 +309,13 @@ class Cutter {
     const std::optional<Gap> gutter =
         known.known && known.fontSize == fontSize ? known.gutter : findGutter(boxes, lines, fontSize);
     if (gutter) {
-      if (isTable(words, bands, *gutter, fontSize)) {
-        cutRows(std::move(words), bands, start, fontSize);
+      if (isTable(region, boxes, bands, *gutter, fontSize)) {
+        cutRows(region, boxes, bands, start, fontSize);
         return;
       }
-      std::vector<TextWord> left, right;
-      splitAt(words, gutter->middle(), true, left, right);
-      release(words, boxes, lines, bands);
+      Region left, right;
+      splitRegion(region, boxes, gutter->middle(), true, left, right);
+      release(region, boxes, lines, bands);
       cut(std::move(left), start, depth + 1);
       cut(std::move(right), BlockStart::Column, depth + 1);
       return;
@@ -284,22 +331,29 @@ class Cutter {
       std::optional<Gap> upper = findGutter(above.boxes, above.lines, fontSize);
       std::optional<Gap> lower = findGutter(below.boxes, below.lines, fontSize);
       if (upper && lower && overlaps(*upper, *lower)) continue;
-      std::vector<TextWord> aboveWords, belowWords;
-      splitAt(words, band.middle(), false, aboveWords, belowWords);
-      release(words, boxes, lines, bands);  // band is not used past this point
-      cut(std::move(aboveWords), start, depth + 1, {true, std::move(above), fontSize, upper});
-      cut(std::move(belowWords), BlockStart::Gap, depth + 1, {true, std::move(below), fontSize, lower});
+      Region aboveRegion, belowRegion;
+      splitRegion(region, boxes, band.middle(), false, aboveRegion, belowRegion);
+      release(region, boxes, lines, bands);  // band is not used past this point
+      cut(std::move(aboveRegion), start, depth + 1, {true, std::move(above), fontSize, upper});
+      cut(std::move(belowRegion), BlockStart::Gap, depth + 1, {true, std::move(below), fontSize, lower});
       return;
     }
-    out_.push_back({start, std::move(words)});
+    emit(region, start);
   }
 
  private:
+  // The block of a region's words, which move out of the page: each is in one block.
+  void emit(const Region& region, BlockStart start) {
+    TextBlock block{start, {}};
+    block.words.reserve(region.size());
+    for (std::uint32_t i : region) block.words.push_back(std::move(words_[i]));
+    out_.push_back(std::move(block));
+  }
+
   // Frees what a region no longer needs once its sides are known, so that memory does
   // not pile up along a deep recursion.
-  static void release(std::vector<TextWord>& words, std::vector<WordBox>& boxes, LineRuns& lines,
-                      std::vector<Gap>& bands) {
-    words = {};
+  static void release(Region& region, std::vector<WordBox>& boxes, LineRuns& lines, std::vector<Gap>& bands) {
+    region = {};
     boxes = {};
     lines = {};
     bands = {};
@@ -308,20 +362,21 @@ class Cutter {
   // A table and two columns of text both show a gutter and, with wide line spacing,
   // empty bands between all lines. A table has few lines between its row bands, and its
   // rows do not run on: the next line on the same side rarely starts in lower case.
-  static bool isTable(const std::vector<TextWord>& words, const std::vector<Gap>& bands,
-                      const Gap& gutter, double fontSize) {
+  bool isTable(const Region& region, const std::vector<WordBox>& boxes, const std::vector<Gap>& bands,
+               const Gap& gutter, double fontSize) const {
     int rowBands = 0;
     for (const Gap& band : bands) rowBands += band.width() >= kMinBand * fontSize ? 1 : 0;
     if (rowBands < 2) return false;
-    double top = words.front().top, bottom = words.front().bottom;
-    for (const TextWord& w : words) {
-      top = std::min(top, w.top);
-      bottom = std::max(bottom, w.bottom);
+    double top = boxes.front().top, bottom = boxes.front().bottom;
+    for (const WordBox& b : boxes) {
+      top = std::min(top, b.top);
+      bottom = std::max(bottom, b.bottom);
     }
-    double lines = (bottom - top) / (medianHeight(words) * 1.15);
+    double lines = (bottom - top) / (medianHeight(boxes) * 1.15);
     if (lines / (rowBands + 1) > kMaxLinesPerRow) return false;
-    std::vector<TextWord> left, right;
-    splitCopy(words, gutter.middle(), true, left, right);
+    std::vector<TextWord> left;
+    for (std::size_t k = 0; k < region.size(); ++k)
+      if (middleOf(boxes[k], true) < gutter.middle()) left.push_back(words_[region[k]]);
     std::vector<TextLine> leftLines = buildLines(left);
     int runOn = 0;
     for (std::size_t i = 1; i < leftLines.size(); ++i) {
@@ -331,42 +386,46 @@ class Cutter {
     return runOn * 10 < static_cast<int>(leftLines.size()) * 3;
   }
 
-  void cutRows(std::vector<TextWord> words, const std::vector<Gap>& bands, BlockStart start, double fontSize) {
+  void cutRows(const Region& region, const std::vector<WordBox>& boxes, const std::vector<Gap>& bands,
+               BlockStart start, double fontSize) {
     std::vector<double> cuts;
     for (const Gap& band : bands)
       if (band.width() >= kMinBand * fontSize) cuts.push_back(band.middle());
     std::sort(cuts.begin(), cuts.end());
-    std::vector<std::vector<TextWord>> rows(cuts.size() + 1);
-    for (TextWord& w : words) {
-      double middle = (w.top + w.bottom) / 2;
+    std::vector<Region> rows(cuts.size() + 1);
+    std::vector<std::vector<WordBox>> rowBoxes(cuts.size() + 1);
+    for (std::size_t k = 0; k < region.size(); ++k) {
+      double middle = (boxes[k].top + boxes[k].bottom) / 2;
       auto row = static_cast<std::size_t>(std::upper_bound(cuts.begin(), cuts.end(), middle) - cuts.begin());
-      rows[row].push_back(std::move(w));
+      rows[row].push_back(region[k]);
+      rowBoxes[row].push_back(boxes[k]);
     }
-    for (auto& row : rows) {
-      cutCells(std::move(row), start, fontSize);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      cutCells(rows[row], rowBoxes[row], start, fontSize);
       start = BlockStart::Gap;
     }
   }
 
   // Cells of one row: split at every gutter, left to right, each cell a block.
-  void cutCells(std::vector<TextWord> row, BlockStart start, double fontSize) {
+  void cutCells(const Region& row, const std::vector<WordBox>& boxes, BlockStart start, double fontSize) {
     if (row.empty()) return;
     std::vector<double> cuts;
-    for (const Gap& gutter : emptyBands(row, true))
+    for (const Gap& gutter : emptyBands(boxes, true))
       if (gutter.width() >= kMinGutter * fontSize) cuts.push_back(gutter.middle());
     std::sort(cuts.begin(), cuts.end());
-    std::vector<std::vector<TextWord>> cells(cuts.size() + 1);
-    for (TextWord& w : row) {
-      double middle = (w.left + w.right) / 2;
-      cells[static_cast<std::size_t>(std::upper_bound(cuts.begin(), cuts.end(), middle) - cuts.begin())].push_back(std::move(w));
+    std::vector<Region> cells(cuts.size() + 1);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      double middle = (boxes[k].left + boxes[k].right) / 2;
+      cells[static_cast<std::size_t>(std::upper_bound(cuts.begin(), cuts.end(), middle) - cuts.begin())].push_back(row[k]);
     }
-    for (auto& cell : cells) {
+    for (const Region& cell : cells) {
       if (cell.empty()) continue;
-      out_.push_back({start, std::move(cell)});
+      emit(cell, start);
       start = BlockStart::Gap;
     }
   }
 
+  std::vector<TextWord>& words_;
   std::vector<TextBlock>& out_;
 };
 
@@ -374,7 +433,9 @@ class Cutter {
 
 std::vector<TextBlock> splitIntoBlocks(std::vector<TextWord> words) {
   std::vector<TextBlock> blocks;
-  Cutter(blocks).cut(std::move(words), BlockStart::Page, 0);
+  Region all(words.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+  Cutter(words, blocks).cut(std::move(all), BlockStart::Page, 0);
   return blocks;
 }
 

@@ -65,21 +65,46 @@ PageText a4() {
   return page;
 }
 
-TEST(PdfLayoutTest, ReadsColumnsLeftThenRightBelowAFullWidthTitle) {
+// A title across two columns, the left one with a second paragraph below a gap.
+PageText titleAndColumnsPage() {
   PageText page = a4();
   addLine(page, "Titel quer ueber beide Spalten der Seite", 50, 60, 16);
   addColumn(page, {"Die linke Spalte beginnt mit einem", "Satz, der sich ueber mehrere Zeilen", "erstreckt und erst nach der vierten",
                    "Zeile mit einem Punkt endet, wie es", "sich gehoert."},
             50, 100, 190);
   addColumn(page, {"Rechts steht ein zweiter Absatz mit", "anderen Woertern, die nicht an den", "gleichen Stellen enden wie links.",
-                   "Ende."},
+                   "Er reicht weiter hinab als der erste", "Absatz links, an dessen Ende eine", "Luecke folgt, und noch neben den",
+                   "zweiten Absatz der linken Spalte,", "der nach ihr beginnt und so endet."},
             270, 100, 190);
-  EXPECT_EQ(layoutParagraphs({page}),
-            (Paragraphs{"Titel quer ueber beide Spalten der Seite",
-                        "Die linke Spalte beginnt mit einem Satz, der sich ueber mehrere Zeilen erstreckt und erst "
-                        "nach der vierten Zeile mit einem Punkt endet, wie es sich gehoert.",
-                        "Rechts steht ein zweiter Absatz mit anderen Woertern, die nicht an den gleichen Stellen enden "
-                        "wie links. Ende."}));
+  addColumn(page, {"Unten links steht nach einer Luecke", "noch ein Absatz."}, 50, 100 + 7 * kPitch, 190);
+  return page;
+}
+
+const Paragraphs kTitleAndColumns{
+    "Titel quer ueber beide Spalten der Seite",
+    "Die linke Spalte beginnt mit einem Satz, der sich ueber mehrere Zeilen erstreckt und erst nach der vierten "
+    "Zeile mit einem Punkt endet, wie es sich gehoert.",
+    "Unten links steht nach einer Luecke noch ein Absatz.",
+    "Rechts steht ein zweiter Absatz mit anderen Woertern, die nicht an den gleichen Stellen enden wie links. Er "
+    "reicht weiter hinab als der erste Absatz links, an dessen Ende eine Luecke folgt, und noch neben den zweiten "
+    "Absatz der linken Spalte, der nach ihr beginnt und so endet."};
+
+TEST(PdfLayoutTest, ReadsColumnsLeftThenRightBelowAFullWidthTitle) {
+  EXPECT_EQ(layoutParagraphs({titleAndColumnsPage()}), kTitleAndColumns);
+}
+
+// Words arrive in the order the document draws them, which need not be top to bottom:
+// the cuts give the same blocks when the words below a band come first.
+TEST(PdfLayoutTest, ReadsTheSameParagraphsWhateverOrderTheWordsAreDrawnIn) {
+  const PageText page = titleAndColumnsPage();
+  PageText reversed = page;
+  std::reverse(reversed.words.begin(), reversed.words.end());
+  PageText interleaved = page;  // the even words first, then the odd ones
+  interleaved.words.clear();
+  for (std::size_t pass = 0; pass < 2; ++pass)
+    for (std::size_t i = pass; i < page.words.size(); i += 2) interleaved.words.push_back(page.words[i]);
+  EXPECT_EQ(layoutParagraphs({reversed}), kTitleAndColumns);
+  EXPECT_EQ(layoutParagraphs({interleaved}), kTitleAndColumns);
 }
 
 TEST(PdfLayoutTest, JoinsHyphenatedWordsAcrossLinesColumnsAndPages) {

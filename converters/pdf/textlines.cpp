@@ -3,6 +3,7 @@
 #include "converters/pdf/textlines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessaly {
 namespace {
@@ -24,10 +25,15 @@ template <class Word>
 LineRuns groupLines(const std::vector<Word>& words) {
   LineRuns runs;
   std::vector<std::size_t>& order = runs.order;
+  // Top to bottom by the middle of the box, ties in the words' order: a plain sort of
+  // (middle, index) pairs gives the order a stable sort by middle gives, faster, as it
+  // compares keys held side by side instead of reaching into the words.
+  std::vector<std::pair<double, std::size_t>> byCenter(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) byCenter[i] = {(words[i].top + words[i].bottom) / 2, i};
+  // Words drawn top to bottom often come in this order already.
+  if (!std::is_sorted(byCenter.begin(), byCenter.end())) std::sort(byCenter.begin(), byCenter.end());
   order.resize(words.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto center = [&](std::size_t i) { return (words[i].top + words[i].bottom) / 2; };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return center(a) < center(b); });
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = byCenter[i].second;
 
   double lineTop = 0, lineBottom = 0;
   for (std::size_t at = 0; at < order.size(); ++at) {
