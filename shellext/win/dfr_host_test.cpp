@@ -125,7 +125,7 @@ TEST_F(DfrHost, MenuGetsTheItemBetweenSeparatorsAtTheTop) {
   install_->writeFile("DeskLore\\TessalyC.bmp", smallBitmapFile());
   const std::string folder = install_->root() + "\\Docs";
   const std::string report = install_->writeFile("Docs\\Report.Final.HTML", "<p>x</p>");
-  const std::string notes = install_->writeFile("Docs\\notes.md", "x");
+  const std::string notes = install_->writeFile("Docs\\notes.pages", "x");
   struct Case {
     std::vector<std::string> selection;
     UINT flags;
