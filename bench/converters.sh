@@ -175,7 +175,10 @@ formatsBesideHtml() {
   local bin=$work/bin
   mkdir -p "$bin"
   cp "$buildDir/cli/tessaly" "$tescvpdf" "$bin/"
-  for format in $formats; do cp "$buildDir/converters/${converterOf[$format]}" "$bin/"; done
+  # Each converter is built in its format family's folder below converters/.
+  for format in $formats; do
+    cp "$(find "$buildDir/converters" -name "${converterOf[$format]}" -type f | head -n 1)" "$bin/"
+  done
   makeFormat html
   echo "== tessaly extract of one long text in each format beside the same text as HTML"
   local htmlWall htmlCpu htmlWords

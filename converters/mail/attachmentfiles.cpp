@@ -16,7 +16,11 @@ AttachmentFiles::~AttachmentFiles() {
 
 bool AttachmentFiles::accepts(std::string_view extension) const {
   if (extension == ".eml" || extension == ".mbox") return false;
-  return isRecognisedExtension("x" + std::string(extension), ExtensionTable::Finder);
+  // A name of the extension alone; appended rather than "x" + string, which g++ 12 warns
+  // about wrongly (-Wrestrict) in optimised builds.
+  std::string name = "x";
+  name.append(extension);
+  return isRecognisedExtension(name, ExtensionTable::Finder);
 }
 
 void AttachmentFiles::keep(std::string_view extension, std::string_view bytes) {
