@@ -14,6 +14,7 @@
 #include "engine/records.h"
 #include "retrieval/buildindex.h"
 #include "retrieval/doclist.h"
+#include "retrieval/searchwalk.h"
 #include "retrieval/status.h"
 #include "platform/filewriter.h"
 
@@ -88,6 +89,12 @@ class Index {
   // Ranks them against a query vector already reduced by the search profile.
   SearchResult findSimilar(const BigramVector& query, int minVote) const;
 
+  // For the numbered-context layer, whose slot lists were never checked: loads the
+  // search profile and takes `slotLists` (the ".idx" units in host order) as they are,
+  // without finishing a commit or checking a file. Instead of open().
+  // The lists are shared, not copied: the layer keeps one set for every search.
+  void openUnchecked(std::shared_ptr<const SlotLists> slotLists);
+
   // Builds the index anew from `documents` (in list order) into staging files beside
   // the old one, reusing unchanged records unless options.fullBuild, and moves the new
   // files into place when every write succeeded. The report says what was read,
@@ -98,6 +105,11 @@ class Index {
 
  private:
   struct Loaded;
+  // The candidates of a query: today the walk over every slot list. The seam where a
+  // second source plugs in; it must give the same candidates.
+  void collect(const QueryProfile& query, Candidates& candidates) const;
+  // Scores and ranks the candidates and reads the records of the selected hits.
+  SearchResult rankAndSelect(const QueryProfile& query, int minVote) const;
   std::string base_;
   IndexOptions options_;
   std::unique_ptr<Loaded> loaded_;

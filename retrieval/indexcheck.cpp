@@ -92,17 +92,26 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
   return std::nullopt;
 }
 
-std::optional<std::string> checkIndexFiles(const std::string& indexBase, SlotLists* checked) {
+std::optional<std::string> checkIndexFiles(const std::string& indexBase, SlotLists* checked,
+                                           std::string* concerns) {
   IndexFileLengths lengths;
   std::uint64_t idxLength = 0;
   const std::string idxPath = indexBase + ".idx";
-  if (auto problem = regularFileLength(indexBase, lengths.record)) return problem;
-  if (auto problem = regularFileLength(indexBase + ".inh", lengths.inh)) return problem;
-  if (auto problem = regularFileLength(idxPath, idxLength)) return problem;
-  if (auto problem = regularFileLength(indexBase + ".vec", lengths.vec)) return problem;
+  const auto failing = [concerns](const std::string& path, std::optional<std::string> problem) {
+    if (concerns != nullptr) *concerns = path;
+    return problem;
+  };
+  const std::string vecPath = indexBase + ".vec";
+  const std::string inhPath = indexBase + ".inh";
+  if (auto problem = regularFileLength(indexBase, lengths.record)) {
+    return failing(indexBase, problem);
+  }
+  if (auto problem = regularFileLength(inhPath, lengths.inh)) return failing(inhPath, problem);
+  if (auto problem = regularFileLength(idxPath, idxLength)) return failing(idxPath, problem);
+  if (auto problem = regularFileLength(vecPath, lengths.vec)) return failing(vecPath, problem);
   std::ifstream in(idxPath, std::ios::binary);
   if (!in.is_open()) {
-    return "the index file " + idxPath + " cannot be read";
+    return failing(idxPath, "the index file " + idxPath + " cannot be read");
   }
   // One read of the length just seen, into slot lists the search can take over: the
   // check runs before every search, and reading a large ".idx" byte by byte, or twice,
@@ -112,15 +121,15 @@ std::optional<std::string> checkIndexFiles(const std::string& indexBase, SlotLis
   char* bytes = reinterpret_cast<char*>(lists.data());
   in.read(bytes, static_cast<std::streamsize>(length));
   if (in.bad()) {
-    return "the index file " + idxPath + " cannot be read";
+    return failing(idxPath, "the index file " + idxPath + " cannot be read");
   }
   // Fewer bytes than the length, or more after them: the file changed meanwhile.
   if (static_cast<std::uint64_t>(in.gcount()) != idxLength ||
       in.peek() != std::ifstream::traits_type::eof()) {
-    return "the index file " + idxPath + " changed while it was read";
+    return failing(idxPath, "the index file " + idxPath + " changed while it was read");
   }
   if (auto problem = checkSlotLists(std::string_view(bytes, length), lengths, idxPath)) {
-    return problem;
+    return failing(idxPath, problem);
   }
   if (checked != nullptr) {
     lists.resize(length / 2);  // a checked file has no odd byte; kept as a load keeps it

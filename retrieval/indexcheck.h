@@ -32,7 +32,11 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
 // file, or none when the DB can be searched. Reads ".idx" whole; writes nothing. When
 // the DB can be searched and `checked` is given, the slot lists just checked are moved
 // there (for useSlotLists, so a search reads ".idx" once); otherwise it is left alone.
+// When something is wrong and `concerns` is given, it receives the file the problem is
+// about: the missing or unreadable file, else ".idx", whose slot lists disagree with
+// the other files.
 std::optional<std::string> checkIndexFiles(const std::string& indexBase,
-                                           SlotLists* checked = nullptr);
+                                           SlotLists* checked = nullptr,
+                                           std::string* concerns = nullptr);
 
 }  // namespace tessaly

@@ -172,14 +172,10 @@ AppendOutcome appendStoredRecord(IndexFileSet& files, const StoredRecord& stored
   return AppendOutcome::kWritten;
 }
 
-std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset) {
-  // Read-only: a search must work on a write-protected index folder too.
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(recordPath.c_str(), "rb"));
-  if (!file) {
-    std::fprintf(stderr, "Error %s file not found\n", recordPath.c_str());
-    return nullptr;
-  }
-  std::FILE* in = file.get();
+namespace {
+
+// The record reader's body; null when the entry is not whole.
+std::unique_ptr<DocumentRecord> readRecordEntry(std::FILE* in, uint32_t offset) {
   if (std::fseek(in, static_cast<long>(offset), SEEK_SET) != 0) return nullptr;
 
   auto record = std::make_unique<DocumentRecord>();
@@ -230,6 +226,28 @@ std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, u
     }
     last = added;
     ++record->sentenceCount;
+  }
+  return record;
+}
+
+}  // namespace
+
+std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset,
+                                                Status* failure) {
+  // Read-only: a search must work on a write-protected index folder too.
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(recordPath.c_str(), "rb"));
+  if (!file) {
+    if (failure != nullptr) {
+      *failure = Status::failure(StatusCode::kNotFound, "the record file cannot be opened",
+                                 recordPath);
+    }
+    return nullptr;
+  }
+  std::unique_ptr<DocumentRecord> record = readRecordEntry(file.get(), offset);
+  if (!record && failure != nullptr) {
+    *failure = Status::failure(StatusCode::kDamaged,
+                               "the record at offset " + std::to_string(offset) + " is not whole",
+                               recordPath);
   }
   return record;
 }

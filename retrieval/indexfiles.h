@@ -10,6 +10,7 @@
 
 #include "engine/records.h"
 #include "platform/filewriter.h"
+#include "retrieval/status.h"
 
 namespace tessaly {
 
@@ -59,8 +60,11 @@ AppendOutcome appendStoredRecord(IndexFileSet& files, const StoredRecord& stored
 // Reads the record file entry at `offset` of the file at recordPath (opened read-only)
 // into a new record: path, id, title, language, reserved1, reserved2, stored weight
 // pairs in vector, and the stored summary sentence as its only sentence.
-// Returns null when the file is missing ("Error %s file not found\n" on stderr), when
-// the entry ends early, or when a stored text is longer than kRecordTextBuffer bytes.
-std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset);
+// Returns null when the file cannot be opened, when the entry ends early, or when a
+// stored text is longer than kRecordTextBuffer bytes; then `failure`, when given,
+// says why (kNotFound: the file cannot be opened; kDamaged: the entry is not whole),
+// naming recordPath. Prints nothing.
+std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset,
+                                                Status* failure = nullptr);
 
 }  // namespace tessaly

@@ -201,12 +201,15 @@ TEST(ReadIndexRecord, RefusesTextsLongerThanItsBuffer) {
   }
 }
 
-TEST(ReadIndexRecord, MissingFileIsReportedAndGivesNoRecord) {
+TEST(ReadIndexRecord, MissingFileIsReportedToTheCallerAndGivesNoRecord) {
   IndexScratch scratch;
   const std::string path = scratch.file("missing");
+  Status failure;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(readIndexRecord(path, 0), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error " + path + " file not found\n");
+  EXPECT_EQ(readIndexRecord(path, 0, &failure), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // a library prints nothing
+  EXPECT_EQ(failure.code, StatusCode::kNotFound);
+  EXPECT_EQ(failure.path, path);
 }
 
 TEST(ReadIndexRecord, OffsetPastTheEndGivesNoRecord) {
@@ -214,7 +217,10 @@ TEST(ReadIndexRecord, OffsetPastTheEndGivesNoRecord) {
   auto record = recordWithSummary("p", "s");
   const std::string full = writeRecords(scratch, {record.get()}).record;
   EXPECT_EQ(readIndexRecord(scratch.file("db"), static_cast<uint32_t>(full.size())), nullptr);
-  EXPECT_EQ(readIndexRecord(scratch.file("db"), 0xFFFFFFF0u), nullptr);
+  Status failure;
+  EXPECT_EQ(readIndexRecord(scratch.file("db"), 0xFFFFFFF0u, &failure), nullptr);
+  EXPECT_EQ(failure.code, StatusCode::kDamaged);
+  EXPECT_EQ(failure.path, scratch.file("db"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/arithmetic.h"
+#include "retrieval/index.h"
 #include "retrieval/indexfiles.h"
 
 namespace tessaly {
@@ -33,6 +34,18 @@ constexpr std::array<bool, 256> makeAllowedTable() {
 }
 
 constexpr std::array<bool, 256> kAllowed = makeAllowedTable();
+
+// The six lines of one document. Strings go through %s, so a stored text ends at its
+// first NUL as it always did.
+void writeDocument(std::FILE* out, const std::string& id, int32_t vote, const std::string& path,
+                   const std::string& cleanedSummary) {
+  std::fprintf(out, "  <document>\n");
+  std::fprintf(out, "    <id>%s</id>\n", id.c_str());
+  std::fprintf(out, "    <vote>%d</vote>\n", static_cast<int>(vote));
+  std::fprintf(out, "    <link><![CDATA[%s]]></link>\n", path.c_str());
+  std::fprintf(out, "    <content><![CDATA[%s]]></content>\n", cleanedSummary.c_str());
+  std::fprintf(out, "  </document>\n");
+}
 
 }  // namespace
 
@@ -64,14 +77,22 @@ int32_t writeResultFile(std::FILE* out, const std::string& indexBase,
       ++written;
       const auto record = readIndexRecord(indexBase, hit.recordOffset);
       if (!record) continue;
-      std::fprintf(out, "  <document>\n");
-      std::fprintf(out, "    <id>%s</id>\n", record->id.data());
-      std::fprintf(out, "    <vote>%d</vote>\n", static_cast<int>(truncateToInt32(vote)));
-      std::fprintf(out, "    <link><![CDATA[%s]]></link>\n", record->path.c_str());
       const std::string summary =
           record->firstSentence ? cleanSummary(record->firstSentence->text) : std::string();
-      std::fprintf(out, "    <content><![CDATA[%s]]></content>\n", summary.c_str());
-      std::fprintf(out, "  </document>\n");
+      writeDocument(out, record->idText(), truncateToInt32(vote), record->path, summary);
+    }
+  }
+  std::fputs(kClosing, out);
+  return written;
+}
+
+int32_t writeResultFile(std::FILE* out, const SearchResult* result) {
+  std::fputs(kHeader, out);
+  int32_t written = 0;
+  if (result != nullptr) {
+    for (const IndexHit& hit : result->hits) {
+      writeDocument(out, hit.id, hit.vote, hit.path, cleanSummary(hit.summary));
+      ++written;
     }
   }
   std::fputs(kClosing, out);

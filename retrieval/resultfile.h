@@ -38,4 +38,12 @@ std::string cleanSummary(std::string_view text);
 int32_t writeResultFile(std::FILE* out, const std::string& indexBase,
                         const std::vector<ResultHit>* hits, int32_t minVote);
 
+struct SearchResult;
+
+// Writes the whole result file to `out` from a search's hits as they are: the same
+// bytes as the writer above for the hits Index::findSimilar selected with the same
+// minVote (each summary cleaned here). `result` null: no search ran (an empty list).
+// Returns the hits written.
+int32_t writeResultFile(std::FILE* out, const SearchResult* result);
+
 }  // namespace tessaly

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search context table and the search operations, serialized by one process-wide
-// lock.
+// The numbered search contexts as a thin layer over Index: the table, the process-wide
+// slot lists and minVote, serialized by one process-wide lock.
 #include "retrieval/search.h"
 
 #include <array>
@@ -10,18 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/bigram.h"
-#include "retrieval/buildindex.h"
-#include "engine/profile.h"
-#include "engine/records.h"
+#include "retrieval/index.h"
 #include "retrieval/resultfile.h"
-#include "engine/scoring.h"
 #include "retrieval/searchwalk.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "textextract/extractionfailure.h"
-#include "textextract/textextract.h"
 
 namespace tessaly {
 namespace {
@@ -33,20 +27,16 @@ struct SearchContext {
   std::string indexBase;
   std::string referencePath;
   std::string converterOutput;
-  std::unique_ptr<DocumentRecord> query;  // null until a search ran in this context
-  int32_t queryWeightSum = 0;
-  int32_t queryNonZero = 0;
-  Candidates candidates;
-  Ranking ranked;  // refers to the hits in candidates
-  int32_t written = 0;
+  // The hits of the search that ran in this context, selected with minVote 0; none
+  // until one ran. A later write with a higher minVote keeps the hits that reach it.
+  std::optional<SearchResult> found;
 };
 
 struct SearchState {
   std::mutex lock;
   std::array<std::unique_ptr<SearchContext>, kContextTableSize> contexts;
   int currentEntry = -1;  // table entry openContext filled last
-  SlotLists slotLists;
-  std::unique_ptr<LanguageProfile> profile = std::make_unique<LanguageProfile>();
+  std::shared_ptr<const SlotLists> slotLists = std::make_shared<const SlotLists>();
   int32_t minVote = 0;
   std::optional<std::string> programFolderOverride;
 };
@@ -69,43 +59,36 @@ std::string searchProgramFolder(const SearchState& s) {
   return platform::folderOf(*own);
 }
 
-// The search in a context whose referencePath is set: query vector, candidate walk,
-// scores and ranking.
+// The search in a context whose referencePath is set, over the process-wide slot lists.
 void runSearch(SearchState& s, SearchContext& context, std::string* queryProblem) {
-  context.query = std::make_unique<DocumentRecord>(context.referencePath);
-  DocumentRecord& query = *context.query;
-  ConverterRun converter;
-  const short extracted = textExtract(query, context.programFolder, context.converterOutput,
-                                      ExtensionTable::Finder, &converter);
+  Index index(context.indexBase, IndexOptions{context.programFolder, 1});
+  index.openUnchecked(s.slotLists);
+  // minVote 0: the context may be written again later with another minVote.
+  SearchResult found = index.findSimilar(context.referencePath, 0, context.converterOutput);
   if (queryProblem != nullptr) {
-    *queryProblem = extractionFailure(query, extracted, converter, ExtensionTable::Finder);
-  } else if (extracted == 0 && converter.used) {
-    // The file was there; its converter gave no text, and says why.
-    std::fprintf(stderr, "Error %s: %s\n", context.referencePath.c_str(),
-                 extractionFailure(query, extracted, converter, ExtensionTable::Finder).c_str());
-  } else if (extracted == 0) {
+    *queryProblem = found.query.cause;
+  } else if (found.query.code == StatusCode::kUnreadable) {
     std::fprintf(stderr, "Error could not open file %s for read\n",
                  context.referencePath.c_str());
+  } else if (!found.query.ok()) {
+    // The file was there; its converter gave no text, and says why.
+    std::fprintf(stderr, "Error %s: %s\n", context.referencePath.c_str(),
+                 found.query.cause.c_str());
   }
-  if (extracted != 0) {
-    countBigrams(query);
-    normalizeVectors(query);
-    // No language choice for the query: the index was reduced by the primary profile.
-    subtractProfile(query, *s.profile);
-    vectorOverlapScore(query, query);
-    context.queryWeightSum = query.weightSum;
-    context.queryNonZero = countPositive(query.vector);
-  }
-  // The sentences are not needed any more; only the vector is.
-  query.releaseSentences();
+  context.found = std::move(found);
+}
 
-  const QueryProfile profile{&query.vector, context.queryWeightSum, context.queryNonZero};
-  const std::string vecPath = context.indexBase + ".vec";
-  if (std::FILE* vec = std::fopen(vecPath.c_str(), "rb")) {
-    collectCandidates(s.slotLists, vec, profile, context.candidates);
-    std::fclose(vec);
+// The hits of a minVote 0 selection that a selection with minVote makes: the ranking is
+// by score and the vote grows with it, so those that reach minVote (compared unsigned,
+// as the result file compares) are the first ones, and the 1001 counted hold them all.
+SearchResult selectedWith(const SearchResult& all, int32_t minVote) {
+  SearchResult selected;
+  const auto threshold = static_cast<uint32_t>(minVote);
+  for (const IndexHit& hit : all.hits) {
+    if (static_cast<uint32_t>(hit.vote) < threshold) break;
+    selected.hits.push_back(hit);
   }
-  rankCandidates(context.candidates, profile, context.ranked);
+  return selected;
 }
 
 }  // namespace
@@ -124,9 +107,6 @@ int openContext(int context, const std::string& indexBase) {
   auto fresh = std::make_unique<SearchContext>();
   fresh->programFolder = searchProgramFolder(s);
   fresh->indexBase = indexBase;
-  if (readProfileFile(profileFilePath(fresh->programFolder), *s.profile) == 0) {
-    *s.profile = builtinPrimaryProfile();
-  }
   s.contexts[context + 1] = std::move(fresh);
   s.currentEntry = context + 1;
   return 1;
@@ -147,7 +127,9 @@ int loadSlotLists(int context, const std::string& indexBase) {
   SearchContext* filled = filledContext(s, context);
   if (filled == nullptr) return 0;
   filled->indexBase = indexBase;
-  loadSlotListsFile(indexBase + ".idx", s.slotLists);
+  SlotLists lists;
+  loadSlotListsFile(indexBase + ".idx", lists);
+  s.slotLists = std::make_shared<const SlotLists>(std::move(lists));
   return 1;
 }
 
@@ -157,7 +139,7 @@ int useSlotLists(int context, const std::string& indexBase, std::vector<uint16_t
   SearchContext* filled = filledContext(s, context);
   if (filled == nullptr) return 0;
   filled->indexBase = indexBase;
-  s.slotLists = std::move(lists);
+  s.slotLists = std::make_shared<const SlotLists>(std::move(lists));
   return 1;
 }
 
@@ -177,8 +159,6 @@ int findSimilar(int sourceContext, int targetContext, const std::string& referen
     auto copy = std::make_unique<SearchContext>();
     copy->programFolder = source->programFolder;
     copy->indexBase = source->indexBase;
-    copy->queryWeightSum = source->queryWeightSum;
-    copy->queryNonZero = source->queryNonZero;
     copy->converterOutput = converterOutput;
     copy->referencePath = referencePath;
     s.contexts[targetContext + 1] = std::move(copy);
@@ -194,13 +174,12 @@ int findSimilar(int sourceContext, int targetContext, const std::string& referen
 
   std::FILE* out = std::fopen(resultPath.c_str(), "wb");
   if (out == nullptr) return 0;
-  std::vector<ResultHit> hits;
-  if (context->query) {
-    hits.reserve(context->ranked.size());
-    for (const auto& [score, hit] : context->ranked) hits.push_back({hit->recordOffset, score});
+  if (context->found) {
+    const SearchResult selected = selectedWith(*context->found, s.minVote);
+    writeResultFile(out, &selected);
+  } else {
+    writeResultFile(out, nullptr);
   }
-  context->written =
-      writeResultFile(out, context->indexBase, context->query ? &hits : nullptr, s.minVote);
   const bool writeOk = std::ferror(out) == 0;
   return std::fclose(out) == 0 && writeOk ? 1 : 0;
 }
@@ -209,8 +188,7 @@ int releaseContexts(int context) {
   SearchState& s = state();
   std::lock_guard<std::mutex> guard(s.lock);
   if (filledContext(s, context) == nullptr) return 0;
-  s.slotLists.clear();
-  s.slotLists.shrink_to_fit();
+  s.slotLists = std::make_shared<const SlotLists>();
   for (auto& entry : s.contexts) entry.reset();
   return 1;
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Similarity search: the table of search contexts and the operations the finder calls,
 // in this order: initContexts, openContext, setContextIndex, loadSlotLists, findSimilar,
-// releaseContexts. The state (contexts, slot lists, search profile, current context,
-// minVote) is process-wide; every operation holds one lock, so concurrent callers are
-// serialized and never see each other's half-done work. An index build may append to
-// the same index meanwhile: entries not yet complete on disk are left out.
+// releaseContexts. A thin layer over Index (index.h), kept for the callers of these
+// operations. The state (contexts, slot lists, current context, minVote) is
+// process-wide; every operation holds one lock, so concurrent callers are serialized
+// and never see each other's half-done work. An index build may append to the same
+// index meanwhile: entries not yet complete on disk are left out.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,9 @@ inline constexpr int kMaxContext = 510;  // context numbers 0..510
 
 // Empties every context. Returns 1.
 int initContexts();
-// Fills context `context` with a new search context for indexBase and makes it current;
-// loads the search language profile ("tessaly.de" in the program folder, else the
-// built-in primary profile). 1, or 0 for a number outside 0..510.
+// Fills context `context` with a new search context for indexBase and makes it current.
+// Its searches use the search language profile ("tessaly.de" in the program folder,
+// else the built-in primary profile). 1, or 0 for a number outside 0..510.
 int openContext(int context, const std::string& indexBase);
 // Stores indexBase in the context. 1, or 0 for a bad number or an empty context.
 int setContextIndex(int context, const std::string& indexBase);

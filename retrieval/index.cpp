@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The search side of Index: opening and checking a DB's files, the query of a document,
+// the candidate walk, the ranking and the hits as values.
+#include "retrieval/index.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/arithmetic.h"
+#include "engine/bigram.h"
+#include "engine/profile.h"
+#include "retrieval/indexcheck.h"
+#include "retrieval/indexcommit.h"
+#include "retrieval/indexfiles.h"
+#include "retrieval/indexprofile.h"
+#include "retrieval/resultfile.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "textextract/extractionfailure.h"
+#include "textextract/textextract.h"
+
+namespace tessaly {
+
+// What open() loaded. Never changed afterwards, so searches on several threads share it
+// without a lock.
+struct Index::Loaded {
+  std::shared_ptr<const SlotLists> slotLists;  // never null; empty for a DB never built
+  std::unique_ptr<LanguageProfile> profile;
+  std::string recordPath;
+  std::string vecPath;
+};
+
+namespace {
+
+std::string defaultProgramFolder() {
+  const std::optional<std::string> own = platform::ownExecutablePath();
+  if (!own) return std::string(1, platform::pathSeparator());
+  return platform::folderOf(*own);
+}
+
+// No index file at all: a DB that was never built searches as an empty one (the finder
+// searches a new DB when it starts in index mode). Only a partial set is damage.
+bool neverBuilt(const std::string& indexBase) {
+  for (const char* extension : kIndexFileExtensions) {
+    if (platform::pathExists(indexBase + extension)) return false;
+  }
+  return true;
+}
+
+// The two numbers of the query the filters and scores use. weightSum is the sum the
+// scoring of sentences takes of a reference vector (vectorOverlapScore), so a vector
+// given directly ranks exactly as the same vector made from a document.
+QueryProfile profileOf(const BigramVector& vector) {
+  int64_t absoluteSum = 0;
+  for (int32_t weight : vector) absoluteSum += weight < 0 ? -int64_t{weight} : int64_t{weight};
+  return QueryProfile{&vector, saturateToInt32(absoluteSum), countPositive(vector)};
+}
+
+}  // namespace
+
+Index::Index(std::string indexBase, IndexOptions options)
+    : base_(std::move(indexBase)), options_(std::move(options)) {
+  if (options_.programFolder.empty()) options_.programFolder = defaultProgramFolder();
+}
+
+Index::~Index() = default;
+
+const std::string& Index::base() const { return base_; }
+
+Status Index::open() {
+  loaded_.reset();
+  // No lock taken here: the caller holds the DB's commit lock around open and search.
+  const platform::FileStatus finished =
+      finishInterruptedCommit(platform::defaultFileWriter(), base_);
+  if (!finished.ok()) {
+    return Status::failure(StatusCode::kDamaged,
+                           "an interrupted update of the index could not be completed: " +
+                               platform::describeFileStatus(finished),
+                           base_);
+  }
+  SlotLists checked;
+  std::string concerns;
+  if (std::optional<std::string> problem = checkIndexFiles(base_, &checked, &concerns)) {
+    if (!neverBuilt(base_)) {
+      // The check's sentence names the file itself; users have read it that way.
+      return Status::failure(StatusCode::kDamaged, *problem, concerns);
+    }
+    checked.clear();
+  }
+  openUnchecked(std::make_shared<const SlotLists>(std::move(checked)));
+  return Status::success();
+}
+
+void Index::openUnchecked(std::shared_ptr<const SlotLists> slotLists) {
+  if (!slotLists) slotLists = std::make_shared<const SlotLists>();
+  auto loaded = std::make_unique<Loaded>();
+  loaded->slotLists = std::move(slotLists);
+  loaded->profile = loadIndexProfile(options_.programFolder);
+  loaded->recordPath = base_;
+  loaded->vecPath = base_ + ".vec";
+  loaded_ = std::move(loaded);
+}
+
+SearchResult Index::findSimilar(const std::string& documentPath, int minVote,
+                                const std::string& scratchPath) const {
+  SearchResult result;
+  auto query = std::make_unique<DocumentRecord>(documentPath);
+  ConverterRun converter;
+  const short extracted = textExtract(*query, options_.programFolder, scratchPath,
+                                      ExtensionTable::Finder, &converter);
+  std::string cause = extractionFailure(*query, extracted, converter, ExtensionTable::Finder);
+  if (!cause.empty()) {
+    // Unreadable: nothing came of the file itself; no text: it was read, or its converter
+    // ran, and gave none.
+    const StatusCode code =
+        extracted == 0 && !converter.used ? StatusCode::kUnreadable : StatusCode::kNoText;
+    result.query = Status::failure(code, std::move(cause));
+    return result;
+  }
+  countBigrams(*query);
+  normalizeVectors(*query);
+  // No language choice for the query: the index was reduced by the primary profile.
+  if (loaded_) subtractProfile(*query, *loaded_->profile);
+  // Only the vector is needed from here on.
+  query->releaseSentences();
+  return rankAndSelect(profileOf(query->vector), minVote);
+}
+
+SearchResult Index::findSimilar(const BigramVector& query, int minVote) const {
+  return rankAndSelect(profileOf(query), minVote);
+}
+
+void Index::collect(const QueryProfile& query, Candidates& candidates) const {
+  if (!loaded_ || loaded_->slotLists->empty()) return;
+  // Opened per search: every search reads ".vec" through its own file position.
+  std::FILE* vec = std::fopen(loaded_->vecPath.c_str(), "rb");
+  if (vec == nullptr) return;
+  collectCandidates(*loaded_->slotLists, vec, query, candidates);
+  std::fclose(vec);
+}
+
+SearchResult Index::rankAndSelect(const QueryProfile& query, int minVote) const {
+  SearchResult result;
+  Candidates candidates;
+  collect(query, candidates);
+  Ranking ranking;
+  rankCandidates(candidates, query, ranking);
+  // The result file's selection: the vote value (before truncation) against minVote
+  // taken unsigned, so a negative minVote keeps none; at most 1001 counted; a record
+  // that cannot be read is counted but left out.
+  const double threshold = static_cast<double>(static_cast<uint32_t>(minVote));
+  for (const auto& [score, hit] : ranking) {
+    const double vote = voteValue(score);
+    if (threshold > vote) break;  // the ranking is by score, so no later hit reaches it
+    if (result.counted > kMaxWrittenCount) break;
+    ++result.counted;
+    const std::unique_ptr<DocumentRecord> record =
+        readIndexRecord(loaded_->recordPath, hit->recordOffset);
+    if (!record) continue;
+    IndexHit found;
+    found.vote = truncateToInt32(vote);
+    found.score = score;
+    found.recordOffset = hit->recordOffset;
+    found.id = record->idText();
+    found.path = record->path;
+    if (record->firstSentence) found.summary = record->firstSentence->text;
+    result.hits.push_back(std::move(found));
+  }
+  return result;
+}
+
+}  // namespace tessaly
