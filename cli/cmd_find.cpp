@@ -2,7 +2,9 @@
 // `tessaly find DOCUMENT`: the documents of a DB most similar to a document, best
 // first, as the finder shows them: vote, path and summary sentence, as tab-separated
 // lines or as JSON.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <fstream>
 #include <string>
 
@@ -23,26 +25,29 @@ namespace tessaly::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessaly find [--db NAME|FOLDER] [--threshold N] [--json] [-t ROOT]\n"
+    "usage: tessaly find [--db NAME|FOLDER | --all] [--threshold N] [--json] [-t ROOT]\n"
     "                    [--] DOCUMENT\n"
     "\n"
     "Ranks the documents of a DB by their similarity to DOCUMENT and prints one hit per\n"
     "line, best first: vote (0..100), path and summary sentence, separated by tabs. The\n"
-    "path is printed as the file system holds it, the summary in the encoding of the\n"
-    "locale. In every field a backslash is written as \\\\, a tab as \\t, a line feed as\n"
-    "\\n, a carriage return as \\r and any other control character as \\xHH. The DB\n"
-    "searched is named on stderr, and so is a search without hits. The result file is\n"
-    "left in ROOT/tmp/RankOutput.xml (when you cannot write ROOT: in\n"
-    "$XDG_RUNTIME_DIR/tessaly, else $XDG_CACHE_HOME/tessaly/tmp).\n"
+    "path is printed as the file system holds it, the summary (the stored sentence as it\n"
+    "is) in the encoding of the locale. In every field a backslash is written as \\\\, a\n"
+    "tab as \\t, a line feed as \\n, a carriage return as \\r and any other control\n"
+    "character as \\xHH. The DB searched is named on stderr, and so is a search without\n"
+    "hits. No file is written.\n"
     "\n"
     "  --db NAME      the DB to search, by name or folder (default: the DB whose folder\n"
     "                 holds DOCUMENT, the deepest such, else the first DB of the\n"
     "                 catalogue)\n"
+    "  --all          search every DB of the catalogue and merge the hits by vote (equal\n"
+    "                 votes in catalogue order); a DB whose folder is gone, that has no\n"
+    "                 index or whose index is damaged is skipped and named on stderr\n"
     "  --threshold N  leave out hits with a vote below N, 0..100 (default 60)\n"
     "  --json         print one JSON object instead: document, db (name, folder and how\n"
     "                 it was chosen: \"--db\", \"folder\" or \"first\"), threshold and hits\n"
     "                 (vote, path, summary), in UTF-8; a path that is not valid UTF-8\n"
-    "                 comes out with each of its bytes read as ISO-8859-1\n"
+    "                 comes out with each of its bytes read as ISO-8859-1; with --all\n"
+    "                 there is no db beside the document, each hit has one (name, folder)\n"
     "  -t ROOT        install root (default: TESSALY_ROOT, else the parent of the\n"
     "                 program's DeskLore folder)\n"
     "  --             every word after it is DOCUMENT, also one that begins with '-'\n";
@@ -61,9 +66,127 @@ std::optional<int> parseThreshold(const std::string& text) {
   return value <= 100 ? std::optional<int>(value) : std::nullopt;
 }
 
+// A hit and the DB it was found in.
+struct FoundHit {
+  IndexHit hit;
+  const DbRecord* db = nullptr;
+};
+
+SearchJob searchJobFor(const DbRecord& db, const FinderPaths& paths, const std::string& document,
+                       int minVote) {
+  SearchJob job;
+  job.documentPath = document;
+  job.searchFolder = db.link;
+  job.dbName = db.name;
+  job.tempFolder = paths.tempFolder;
+  job.indexCacheFolder = paths.indexCacheFolder;
+  job.programFolder = platform::joinPath(paths.programFolder, "");
+  job.minVote = minVote;
+  // The hits come back in memory; the result file is the window's, for other programs.
+  job.writeResultFile = false;
+  return job;
+}
+
+// The hits as JSON; with withDb each names its DB.
+std::string hitsJson(const std::vector<FoundHit>& found, bool withDb) {
+  JsonArray hits;
+  for (const FoundHit& each : found) {
+    JsonObject entry;
+    entry.addNumber("vote", each.hit.vote)
+        .addString("path", each.hit.path)
+        .addLatin1("summary", each.hit.summary);
+    if (withDb) {
+      JsonObject db;
+      db.addString("name", each.db->name).addString("folder", each.db->link);
+      entry.addJson("db", db.text());
+    }
+    hits.add(entry.text());
+  }
+  return hits.text();
+}
+
+void printHitLines(const std::vector<FoundHit>& found) {
+  // Summaries are ISO-8859-1 text; paths are printed as the file system holds them.
+  for (const FoundHit& each : found) {
+    if (!writeOutput(std::to_string(each.hit.vote) + "\t" + tabField(each.hit.path) + "\t" +
+                     tabField(textForOutput(each.hit.summary)) + "\n")) {
+      break;  // the failure is reported when the command ends
+    }
+  }
+}
+
+// The search of one DB; none (and the cause on stderr) when the document gave no text.
+std::optional<SearchOutcome> searchDb(const SearchJob& job, const std::string& documentWord) {
+  SearchOutcome outcome = runSearchWorker(job);
+  // No text, no comparison: an empty list would pass for "nothing similar".
+  if (outcome.indexProblem.empty() && !outcome.queryProblem.empty()) {
+    std::fprintf(stderr, "tessaly find: %s: %s\n", documentWord.c_str(),
+                 outcome.queryProblem.c_str());
+    return std::nullopt;
+  }
+  return outcome;
+}
+
+// --all: every DB of the catalogue that can be searched, the hits merged by vote.
+int findInEveryDb(const FinderState& state, const FinderPaths& paths, const std::string& document,
+                  const std::string& documentWord, int minVote, bool json) {
+  std::vector<FoundHit> found;
+  std::size_t searched = 0;
+  for (const DbRecord& db : state.catalogue) {
+    const SearchJob job = searchJobFor(db, paths, document, minVote);
+    if (!platform::isDirectory(db.link)) {
+      std::fprintf(stderr, "tessaly find: skipping the DB %s: its folder %s is gone\n",
+                   db.name.c_str(), db.link.c_str());
+      continue;
+    }
+    if (!platform::pathExists(searchIndexBase(job))) {
+      std::fprintf(stderr, "tessaly find: skipping the DB %s of %s: it has no index\n",
+                   db.name.c_str(), db.link.c_str());
+      continue;
+    }
+    std::optional<SearchOutcome> outcome = searchDb(job, documentWord);
+    if (!outcome) return 1;
+    if (!outcome->indexProblem.empty()) {
+      std::fprintf(stderr, "tessaly find: skipping the DB %s of %s: %s\n", db.name.c_str(),
+                   db.link.c_str(), outcome->indexProblem.c_str());
+      continue;
+    }
+    ++searched;
+    for (IndexHit& hit : outcome->hits) found.push_back({std::move(hit), &db});
+  }
+  if (searched == 0) {
+    std::fprintf(stderr, "tessaly find: no DB of the catalogue could be searched\n");
+    return 1;
+  }
+  // Stable: equal votes stay in catalogue order, and within a DB in its own order.
+  std::stable_sort(found.begin(), found.end(), [](const FoundHit& a, const FoundHit& b) {
+    return a.hit.vote > b.hit.vote;
+  });
+  std::fprintf(stderr, "tessaly find: searched %s of the catalogue\n",
+               counted(static_cast<long long>(searched), "DB", "DBs").c_str());
+  if (found.empty()) {
+    std::fprintf(stderr,
+                 "tessaly find: no hits: no document of these DBs has a vote of %d or more\n",
+                 minVote);
+  }
+  if (json) {
+    writeOutput(JsonObject()
+                    .addString("document", document)
+                    .addNumber("threshold", minVote)
+                    .addJson("hits", hitsJson(found, true))
+                    .text() +
+                "\n");
+    return 0;
+  }
+  printHitLines(found);
+  return 0;
+}
+
 int runFind(const std::vector<std::string>& arguments) {
-  FinderOptions options = parseFinderOptions(arguments, {"-t", "--db", "--threshold"}, {"--json"});
+  FinderOptions options = parseFinderOptions(arguments, {"-t", "--db", "--threshold"},
+                                             {"--json", "--all"});
   const bool json = options.flags.count("--json") != 0;
+  const bool everyDb = options.flags.count("--all") != 0;
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -71,6 +194,10 @@ int runFind(const std::vector<std::string>& arguments) {
   if (!options.error.empty() || options.positional.size() != 1) {
     std::fprintf(stderr, "tessaly find: %s\n\n%s",
                  options.error.empty() ? "name one document" : options.error.c_str(), kUsage);
+    return 2;
+  }
+  if (everyDb && options.values.count("--db") != 0) {
+    std::fprintf(stderr, "tessaly find: --db and --all exclude each other\n\n%s", kUsage);
     return 2;
   }
   int minVote = 60;
@@ -113,6 +240,9 @@ int runFind(const std::vector<std::string>& arguments) {
                  paths->cataloguePath.c_str());
     return 1;
   }
+  if (everyDb) {
+    return findInEveryDb(state, *paths, document, options.positional[0], minVote, json);
+  }
   std::size_t selected = state.currentDbIndex;
   // How the DB was chosen, as --json names it: "--db", "folder" (it holds the document)
   // or "first" (no DB's folder holds it: the first of the catalogue).
@@ -147,14 +277,7 @@ int runFind(const std::vector<std::string>& arguments) {
   }
   const DbRecord& db = state.catalogue[selected];
 
-  SearchJob job;
-  job.documentPath = document;
-  job.searchFolder = db.link;
-  job.dbName = db.name;
-  job.tempFolder = paths->tempFolder;
-  job.indexCacheFolder = paths->indexCacheFolder;
-  job.programFolder = platform::joinPath(paths->programFolder, "");
-  job.minVote = minVote;
+  const SearchJob job = searchJobFor(db, *paths, document, minVote);
   if (chosenBy == "first") {
     // Without this a search in an unrelated DB would pass for one that found nothing.
     std::fprintf(stderr,
@@ -180,59 +303,34 @@ int runFind(const std::vector<std::string>& arguments) {
                  db.name.c_str(), searchIndexBase(job).c_str(), db.link.c_str());
     return 1;
   }
-  SearchOutcome outcome = runSearchWorker(job);
-  if (!outcome.indexProblem.empty()) {
+  std::optional<SearchOutcome> outcome = searchDb(job, options.positional[0]);
+  if (!outcome) return 1;
+  if (!outcome->indexProblem.empty()) {
     std::fprintf(stderr,
                  "tessaly find: the DB %s cannot be searched: %s; rebuild it with 'tessaly index %s'\n",
-                 db.name.c_str(), outcome.indexProblem.c_str(), db.link.c_str());
+                 db.name.c_str(), outcome->indexProblem.c_str(), db.link.c_str());
     return 1;
   }
-  // No text, no comparison: an empty list would pass for "nothing similar".
-  if (!outcome.queryProblem.empty()) {
-    std::fprintf(stderr, "tessaly find: %s: %s\n", options.positional[0].c_str(),
-                 outcome.queryProblem.c_str());
-    return 1;
-  }
-  if (!outcome.resultRead) {
-    std::fprintf(stderr, "tessaly find: the search could not write %s\n",
-                 resultFilePath(paths->tempFolder).c_str());
-    return 1;
-  }
-  if (outcome.hits.empty()) {
+  if (outcome->hits.empty()) {
     std::fprintf(stderr,
                  "tessaly find: no hits: no document of the DB %s has a vote of %d or more\n",
                  db.name.c_str(), minVote);
   }
+  std::vector<FoundHit> found;
+  for (IndexHit& hit : outcome->hits) found.push_back({std::move(hit), &db});
   if (json) {
-    JsonArray hits;
-    for (const RankEntry& hit : outcome.hits) {
-      JsonObject entry;
-      // A vote is a whole number from 0 to 100, as a threshold is.
-      if (std::optional<int> vote = parseThreshold(hit.vote)) {
-        entry.addNumber("vote", *vote);
-      } else {
-        entry.addJson("vote", "null");  // the engine wrote no number
-      }
-      hits.add(entry.addString("path", hit.link).addLatin1("summary", hit.content).text());
-    }
     JsonObject chosen;
     chosen.addString("name", db.name).addString("folder", db.link).addString("chosen", chosenBy);
     writeOutput(JsonObject()
                     .addString("document", document)
                     .addJson("db", chosen.text())
                     .addNumber("threshold", minVote)
-                    .addJson("hits", hits.text())
+                    .addJson("hits", hitsJson(found, false))
                     .text() +
                 "\n");
     return 0;
   }
-  // Summaries are ISO-8859-1 text; paths are printed as the file system holds them.
-  for (const RankEntry& hit : outcome.hits) {
-    if (!writeOutput(tabField(hit.vote) + "\t" + tabField(hit.link) + "\t" +
-                     tabField(textForOutput(hit.content)) + "\n")) {
-      break;  // the failure is reported when the command ends
-    }
-  }
+  printHitLines(found);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "converters/zip/testsupport/zipwriter.h"
 #include "finder/catalogue.h"
@@ -96,7 +97,8 @@ TEST_F(CommandsTest, IndexFindListRemove) {
   ProgramRun find = tessaly({"find", document.string(), rootOption()});
   ASSERT_EQ(find.status, 0) << find.err;
   EXPECT_EQ(find.out.rfind("100\t" + document.string() + "\t", 0), 0u) << find.out;
-  EXPECT_TRUE(fs::exists(root_.path() / "root" / "tmp" / "RankOutput.xml"));
+  // The hits go from the search to the output without a result file on the way.
+  EXPECT_FALSE(fs::exists(root_.path() / "root" / "tmp" / "RankOutput.xml"));
 
   ProgramRun strict = tessaly({"find", document.string(), "--threshold", "100", "--db", dbName(), rootOption()});
   ASSERT_EQ(strict.status, 0) << strict.err;
@@ -412,6 +414,103 @@ TEST_F(CommandsTest, FindTakesRelativeDbFoldersAndNamesTheDbItSearches) {
   EXPECT_NE(shown.find("searching the DB " + deName + " of " + (docs_ / "de").string()),
             std::string::npos)
       << shown;
+}
+
+// One line of `find` output with the position of its DB in the catalogue and its own.
+struct MergedLine {
+  int vote;
+  std::size_t db;
+  std::size_t position;
+  std::string line;
+};
+
+TEST_F(CommandsTest, FindAllMergesTheHitsOfEveryDbByVoteAndSkipsADbWhoseFolderIsGone) {
+  const fs::path gone = root_.path() / "gone";
+  fs::create_directories(gone);
+  fs::copy_file(docs_ / "en" / "03-weather.txt", gone / "weather.txt");
+  for (const fs::path& folder : {docs_ / "en", gone, docs_ / "de"}) {
+    ASSERT_EQ(tessaly({"index", folder.string(), rootOption()}).status, 0) << folder;
+  }
+  fs::remove_all(gone);
+  const Catalogue catalogue = readCatalogue(cataloguePath(), "/t");
+  ASSERT_EQ(catalogue.size(), 3u);
+  const std::string document = (docs_ / "en" / "03-weather.txt").string();
+
+  // What each DB gives alone, merged: by vote, equal votes in catalogue order and then
+  // in the DB's own order.
+  std::vector<MergedLine> expected;
+  for (std::size_t db = 0; db < catalogue.size(); ++db) {
+    if (catalogue[db].link == gone.string()) continue;
+    ProgramRun alone = tessaly(
+        {"find", document, "--threshold", "0", "--db", catalogue[db].link, rootOption()});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    std::istringstream lines(alone.out);
+    std::size_t position = 0;
+    for (std::string line; std::getline(lines, line); ++position) {
+      expected.push_back({std::stoi(line), db, position, line});
+    }
+  }
+  std::sort(expected.begin(), expected.end(), [](const MergedLine& a, const MergedLine& b) {
+    return std::tie(b.vote, a.db, a.position) < std::tie(a.vote, b.db, b.position);
+  });
+  std::string expectedOut;
+  for (const MergedLine& line : expected) expectedOut += line.line + "\n";
+  // Hits of both DBs, so the merge has something to order.
+  ASSERT_GT(expected.size(), 4u);
+
+  ProgramRun all = tessaly({"find", document, "--threshold", "0", "--all", rootOption()});
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out, expectedOut);
+  const std::string goneName = makeDbName(gone.string());
+  EXPECT_NE(all.err.find("tessaly find: skipping the DB " + goneName + ": its folder " +
+                         gone.string() + " is gone\n"),
+            std::string::npos)
+      << all.err;
+  EXPECT_NE(all.err.find("searched 2 DBs"), std::string::npos) << all.err;
+
+  // JSON: each hit names its DB.
+  ProgramRun json =
+      tessaly({"find", document, "--threshold", "100", "--all", "--json", rootOption()});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::string enName = makeDbName((docs_ / "en").string());
+  EXPECT_EQ(json.out.rfind("{\"document\":\"" + document + "\",\"threshold\":100,\"hits\":[{"
+                           "\"vote\":100,\"path\":\"" + document + "\",\"summary\":\"",
+                           0),
+            0u)
+      << json.out;
+  EXPECT_NE(json.out.find("\"db\":{\"name\":\"" + enName + "\",\"folder\":\"" +
+                          (docs_ / "en").string() + "\"}}"),
+            std::string::npos)
+      << json.out;
+
+  // --db and --all ask for two different things.
+  ProgramRun both =
+      tessaly({"find", document, "--all", "--db", catalogue[0].name, rootOption()});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--db and --all exclude each other"), std::string::npos) << both.err;
+}
+
+TEST_F(CommandsTest, FindShowsTheStoredSentenceWithItsApostropheCommaAndAccent) {
+  const fs::path folder = root_.path() / "cafe";
+  fs::create_directories(folder);
+  // ISO-8859-1, as the sample documents are.
+  const std::string sentence =
+      "Gutenberg's invention of the printing press was shown at the Caf\xe9 Sperl, where "
+      "the printers of the old town met every week.";
+  writeFile(folder / "sperl.txt", sentence + "\n");
+  ASSERT_EQ(tessaly({"index", folder.string(), rootOption()}).status, 0);
+  const std::string document = (folder / "sperl.txt").string();
+
+  ProgramRun json = tessaly({"find", document, "--threshold", "100", "--json", rootOption()});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"summary\":\"Gutenberg's invention of the printing press was shown "
+                          "at the Caf\xC3\xA9 Sperl, where the printers"),
+            std::string::npos)
+      << json.out;
+  ProgramRun text = tessaly({"find", document, "--threshold", "100", rootOption()});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.rfind("100\t" + document + "\tGutenberg's invention", 0), 0u) << text.out;
+  EXPECT_NE(text.out.find(" Sperl, where"), std::string::npos) << text.out;
 }
 
 TEST_F(CommandsTest, FindNamesTheDbItFellBackToAndSaysWhenNothingWasFound) {

@@ -72,6 +72,19 @@ TEST(HitItemMarkup, SummaryRowsDirectoryAndEscaping) {
   }
 }
 
+TEST(HitItemMarkup, TheSummaryShowsAsStoredWithOnlyMarkupEscaped) {
+  RankEntry hit;
+  hit.vote = "88";
+  hit.link = "/docs/sperl.txt";
+  // Apostrophe, comma and accent stay; what HTML would read as markup is escaped.
+  hit.content = "Gutenberg's press, \"R&D\" <1> at the Caf\xe9 Sperl";
+  const std::string html = hitItemMarkup(hit, "/opt/t/DeskLore", kLabels);
+  EXPECT_NE(html.find("<TD WIDTH=\"100%\">Gutenberg's press, &quot;R&amp;D&quot; &lt;1&gt; at "
+                      "the Caf\xe9 Sperl</TD>"),
+            std::string::npos)
+      << html;
+}
+
 TEST(HitItemMarkup, LinksEscapeWhatAFileAddressWouldReadAsEscapeFragmentOrQuery) {
   RankEntry hit;
   hit.vote = "61";

@@ -183,9 +183,8 @@ int MainDlgLogic::onNotify(const HlNotify& note) {
           if (note.hasNewItem) selectDb(dbList_.GetCurSel());
           break;
         }
-        // While a search runs the list only shows the new selection; the selected DB
-        // stays the one being searched.
-        if (shared_->searchIdle.load() == 1 && note.hasNewItem) {
+        // A search still running is called off for the newly selected DB's.
+        if (note.hasNewItem) {
           selectDb(dbList_.GetCurSel());
           startSearch(0.1);
         }

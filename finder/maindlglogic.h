@@ -92,6 +92,9 @@ class MainDlgLogic {
     std::optional<SearchOutcome> result;  // the last search's hits, until shown
     std::optional<WindowText> problem;    // why that search has no hits to show
     std::atomic<bool> cancelBuild{false};  // set when the window closes during a build
+    // The cancel flag of the newest search; set (under resultMutex) when a newer one
+    // starts. The pointer itself is used on the window's thread only.
+    std::shared_ptr<std::atomic<bool>> searchCancel;
     // Guards `logic`: null once the logic is gone. Workers post through it.
     std::mutex aliveMutex;
     MainDlgLogic* logic = nullptr;

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScratchFolder;
+using testing::writeFile;
 
 // A list pane that keeps its items and their classes, logs the page calls, and sends
 // the notifications as the Qt and Win32 panes do. Its page reports ready on demand, or
@@ -165,12 +167,12 @@ class RecordingView : public MainDlgView {
   }
   void startWorker(WorkerKind kind, std::function<void()> work) override {
     kinds.push_back(kind);
-    ++started;
+    const int number = started++;
     ++running;
-    workers_.emplace_back([this, work = std::move(work)] {
+    workers_.emplace_back([this, number, work = std::move(work)] {
       {
         std::unique_lock<std::mutex> lock(gateMutex_);
-        gateOpen_.wait(lock, [this] { return !held_; });
+        gateOpen_.wait(lock, [this, number] { return !held_ || releasedOne_.count(number); });
       }
       work();
       --running;
@@ -186,6 +188,14 @@ class RecordingView : public MainDlgView {
     {
       std::lock_guard<std::mutex> lock(gateMutex_);
       held_ = false;
+    }
+    gateOpen_.notify_all();
+  }
+  // Lets the held worker `number` (0: the first started) run, the others stay held.
+  void releaseWorker(int number) {
+    {
+      std::lock_guard<std::mutex> lock(gateMutex_);
+      releasedOne_.insert(number);
     }
     gateOpen_.notify_all();
   }
@@ -245,6 +255,7 @@ class RecordingView : public MainDlgView {
   std::mutex gateMutex_;
   std::condition_variable gateOpen_;
   bool held_ = false;
+  std::set<int> releasedOne_;  // workers let run while the others are held
 };
 
 // The vote of a hit item, from its "[NN%]".
@@ -524,11 +535,62 @@ TEST_F(MainDlgLogicTest, SelectionAndPointerRestyleItems) {
   dbList_.SetCurSel(1);
   EXPECT_EQ(dbList_.log, (std::vector<std::string>{"class 1 ITEMSEL", "OnItemExpanding 1"}));
   EXPECT_FALSE(logic_->searchIdle());
-  // While it runs, another selection only shows itself: the DB searched stays.
-  dbList_.SetCurSel(0);
-  EXPECT_EQ(logic_->state().searchFolder, english_.string());
-  EXPECT_EQ(view_.dbName, makeDbName(english_.string()));
   ASSERT_TRUE(settle());
+}
+
+TEST_F(MainDlgLogicTest, AHitShowsItsStoredSentenceWithApostropheCommaAndAccent) {
+  const fs::path folder = root_.path() / "Texte" / "cafe";
+  fs::create_directories(folder);
+  // ISO-8859-1, as the sample documents are.
+  writeFile(folder / "sperl.txt",
+            "Gutenberg's invention of the printing press was shown at the Caf\xe9 Sperl, "
+            "where the printers of the old town met every week.\n");
+  buildDb(folder);
+  start((folder / "sperl.txt").string());
+  ASSERT_TRUE(settle());
+  ASSERT_FALSE(resultList_.items.empty()) << resultList_.notice;
+  // The recording view turns ISO-8859-1 into UTF-8, as a UTF-8 system does.
+  EXPECT_NE(resultList_.items[0].find(">Gutenberg's invention of the printing press was shown "
+                                      "at the Caf\xC3\xA9 Sperl, where the printers"),
+            std::string::npos)
+      << resultList_.items[0];
+}
+
+TEST_F(MainDlgLogicTest, ANewDbSelectedDuringASearchCallsItOffAndOnlyTheNewHitsArrive) {
+  // A copy of the German document in the English folder, so both DBs have a hit for it.
+  fs::copy_file(german_ / "fahrradreparatur.txt", english_ / "fahrrad-kopie.txt");
+  buildDb(german_);
+  buildDb(english_);
+  // The first search, of the German DB that holds the document, is held before it runs.
+  view_.holdWorkers();
+  MainDlgLogic& logic = start((german_ / "fahrradreparatur.txt").string());
+  ASSERT_EQ(view_.started, 1);
+  ASSERT_EQ(logic.state().searchFolder, german_.string());
+
+  // Selecting the English DB meanwhile starts its search at once, and the first is
+  // called off. The first is let go and ends while the second is still held: the window
+  // goes on waiting for the second.
+  dbList_.SetCurSel(1);
+  EXPECT_EQ(view_.started, 2);
+  EXPECT_EQ(logic.state().searchFolder, english_.string());
+  EXPECT_EQ(view_.dbName, makeDbName(english_.string()));
+  view_.releaseWorker(0);
+  ASSERT_TRUE(runUntil([&] { return view_.running == 1; }));
+  view_.pump();
+  logic.onSearchTimer();
+  EXPECT_FALSE(logic.searchIdle());
+  EXPECT_TRUE(view_.timerActive);
+  EXPECT_TRUE(resultList_.items.empty());
+  EXPECT_TRUE(resultList_.notice.empty());
+  ASSERT_TRUE(settle());
+
+  ASSERT_FALSE(resultList_.items.empty()) << resultList_.notice;
+  EXPECT_NE(resultList_.items[0].find("fahrrad-kopie.txt"), std::string::npos);
+  for (const std::string& item : resultList_.items) {
+    EXPECT_NE(item.find(english_.string()), std::string::npos) << item;
+    EXPECT_EQ(item.find(german_.string()), std::string::npos) << item;
+  }
+  EXPECT_TRUE(view_.messages.empty());
 }
 
 // A folder given is built as soon as its DB is listed; the message counts what the

@@ -140,7 +140,18 @@ void MainDlgLogic::onDbBuilt(const IndexOutcome& outcome) {
 }
 
 void MainDlgLogic::startSearch(double step) {
-  shared_->searchIdle = 0;
+  {
+    // A search still running is called off: whatever it finds is never shown, so only
+    // the newest search's hits reach the list. Under the result lock, so it either
+    // delivered before (and that is dropped here) or sees the flag and delivers nothing.
+    std::lock_guard<std::mutex> lock(shared_->resultMutex);
+    if (shared_->searchCancel) shared_->searchCancel->store(true);
+    shared_->result.reset();
+    shared_->problem.reset();
+    shared_->searchIdle = 0;
+  }
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  shared_->searchCancel = cancel;
   startSearchTimer();
   view_.setProgressRange(kProgressRange);
   view_.setProgress(searchProgress_.start(step));
@@ -154,6 +165,7 @@ void MainDlgLogic::startSearch(double step) {
   job.indexCacheFolder = state_.paths.indexCacheFolder;
   job.programFolder = programFolderWithSeparator();
   job.minVote = minVoteForThresholdPosition(view_.thresholdPosition());
+  job.cancel = cancel.get();
   // The idle flag is set here, after the hits are stored, not by the search itself: the
   // timer must find the hits once it sees the flag.
   job.searchIdle = nullptr;
@@ -161,20 +173,22 @@ void MainDlgLogic::startSearch(double step) {
   // folder (index mode) is none, and its empty list says nothing.
   const bool forDocument = state_.mode == FinderMode::kFind;
   std::shared_ptr<Shared> shared = shared_;
-  view_.startWorker(WorkerKind::kSearch, [job, shared, forDocument] {
+  view_.startWorker(WorkerKind::kSearch, [job, shared, cancel, forDocument] {
     std::optional<WindowText> problem;
-    if (forDocument) problem = searchPrecheck(job);
+    if (forDocument && !cancel->load()) problem = searchPrecheck(job);
     SearchOutcome outcome;
     if (!problem) {
       outcome = runSearchWorker(job);
       if (forDocument) problem = searchOutcomeProblem(job, outcome);
     }
-    {
-      std::lock_guard<std::mutex> lock(shared->resultMutex);
-      shared->result = std::move(outcome);
-      shared->problem = std::move(problem);
+    // A search called off now may still reset the bar; the newer one sets it anew.
+    if (!cancel->load()) {
+      postToLogic(shared, [](MainDlgLogic& logic) { logic.view_.setProgress(0); });
     }
-    postToLogic(shared, [](MainDlgLogic& logic) { logic.view_.setProgress(0); });
+    std::lock_guard<std::mutex> lock(shared->resultMutex);
+    if (cancel->load()) return;  // a newer search owns the list and the idle flag
+    shared->result = std::move(outcome);
+    shared->problem = std::move(problem);
     shared->searchIdle.store(1, std::memory_order_release);
   });
 }
@@ -224,11 +238,14 @@ void MainDlgLogic::onSearchTimer() {
     return;
   }
   if (outcome) {
-    for (RankEntry hit : outcome->hits) {
+    for (const IndexHit& found : outcome->hits) {
       view_.setProgress(searchProgress_.hitAdded());
-      // The summary is the engine's ISO-8859-1 text; paths are in the system's encoding,
-      // which the rest of the markup is then written in too.
-      hit.content = view_.latin1ToLocal(hit.content);
+      RankEntry hit;
+      hit.vote = std::to_string(found.vote);
+      hit.link = found.path;
+      // The summary is the stored ISO-8859-1 sentence as it is; paths are in the
+      // system's encoding, which the rest of the markup is then written in too.
+      hit.content = view_.latin1ToLocal(found.summary);
       resultList_.AddString(hitItemMarkup(hit, state_.paths.programFolder, labels_));
     }
     // A document search that found nothing says so; the search of a folder (index

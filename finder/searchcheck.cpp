@@ -60,7 +60,8 @@ std::optional<WindowText> searchOutcomeProblem(const SearchJob& job,
     return WindowText{kDocumentNotComparedText,
                       {local(job.documentPath), {TextArg::Kind::kUtf8, outcome.queryProblem}}};
   }
-  if (!outcome.resultRead) {
+  // The hits are in memory, but the file other programs read is a promise too.
+  if (outcome.searched && job.writeResultFile && !outcome.resultFileWritten) {
     return WindowText{kResultNotWrittenText, {local(resultFilePath(job.tempFolder))}};
   }
   return std::nullopt;

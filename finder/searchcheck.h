@@ -21,8 +21,9 @@ std::string documentPatterns();
 std::optional<WindowText> searchPrecheck(const SearchJob& job);
 
 // After the search ran: its document gave no text to compare (outcome.queryProblem), or
-// the result file was not written and read. nullopt when the hits (also none) stand. A
-// damaged index is no concern here: the window reports it on its own (kDbDamagedText).
+// the result file the job asked for was not written. nullopt when the hits (also none)
+// stand. A damaged index is no concern here: the window reports it on its own
+// (kDbDamagedText).
 std::optional<WindowText> searchOutcomeProblem(const SearchJob& job, const SearchOutcome& outcome);
 
 }  // namespace tessaly

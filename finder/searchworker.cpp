@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search worker: the engine calls of one search and the read-back of its result.
+// The search worker: one search through the DB's Index, and the result file written
+// from its hits.
 #include "finder/searchworker.h"
 
-#include <mutex>
+#include <cstdio>
 #include <optional>
 
-#include "retrieval/indexcheck.h"
-#include "retrieval/indexcommit.h"
-#include "retrieval/search.h"
+#include "retrieval/resultfile.h"
 #include "finder/indexworker.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -19,21 +18,53 @@
 namespace tessaly {
 namespace {
 
-// The engine's contexts, slot lists and minVote are process-wide.
-std::mutex& engineSearchMutex() {
-  static std::mutex mutex;
-  return mutex;
+bool calledOff(const SearchJob& job) { return job.cancel != nullptr && job.cancel->load(); }
+
+// Writes the hits to the result file under its lock file; false when the lock or any
+// write failed.
+bool writeResultFileOf(const SearchResult& found, const std::string& resultPath) {
+  std::optional<platform::FileLock> resultLock = platform::FileLock::acquire(resultPath + ".lock");
+  if (!resultLock) return false;
+  std::FILE* out = std::fopen(resultPath.c_str(), "wb");
+  if (out == nullptr) return false;
+  writeResultFile(out, &found);
+  const bool writeOk = std::ferror(out) == 0;
+  return std::fclose(out) == 0 && writeOk;
 }
 
-// No index file at all: a DB that was never built, which searches as an empty one (the
-// finder searches a new DB when it starts in index mode). Only a partial set is damage.
-bool neverBuilt(const std::string& indexBase) {
-  for (const char* extension : kIndexFileExtensions) {
-    if (platform::pathExists(indexBase + extension)) {
-      return false;
+SearchOutcome searchUnderCommitLock(const SearchJob& job, const std::string& indexBase) {
+  SearchOutcome outcome;
+  Index index(indexBase, IndexOptions{job.programFolder, 1});
+  const Status opened = index.open();
+  if (!opened.ok()) {
+    // The cause names the file itself, as the window and the command line show it.
+    outcome.indexProblem = opened.cause;
+    return outcome;
+  }
+  // Removed when the search is over, also when it fails.
+  std::optional<platform::ScratchFile> scratch;
+  if (usesConverter(job.documentPath, ExtensionTable::Finder)) {
+    std::string reason;
+    scratch = platform::ScratchFile::create(scratchFilePath(job.tempFolder), reason);
+    if (!scratch) {
+      outcome.queryProblem =
+          "no scratch file for its converter in " + job.tempFolder + ": " + reason;
+      return outcome;
     }
   }
-  return true;
+  SearchResult found = index.findSimilar(job.documentPath, job.minVote,
+                                         scratch ? scratch->path() : std::string());
+  if (calledOff(job)) {
+    outcome.cancelled = true;
+    return outcome;
+  }
+  outcome.searched = true;
+  outcome.queryProblem = found.query.cause;
+  if (job.writeResultFile) {
+    outcome.resultFileWritten = writeResultFileOf(found, resultFilePath(job.tempFolder));
+  }
+  outcome.hits = std::move(found.hits);
+  return outcome;
 }
 
 }  // namespace
@@ -54,66 +85,16 @@ std::string scratchFilePath(const std::string& tempFolder) {
 
 SearchOutcome runSearchWorker(const SearchJob& job) {
   SearchOutcome outcome;
-  const std::string indexBase = searchIndexBase(job);
-  const std::string resultPath = resultFilePath(job.tempFolder);
-  platform::createDirectory(job.tempFolder);
-  {
+  if (calledOff(job)) {
+    outcome.cancelled = true;
+  } else {
+    const std::string indexBase = searchIndexBase(job);
+    platform::createDirectory(job.tempFolder);
     // Always taken before the result lock, by every search, so the two never deadlock.
     const std::string indexFolder = indexBase.substr(0, indexBase.size() - job.dbName.size() - 1);
     std::optional<platform::FileLock> commitLock =
         platform::FileLock::acquire(commitLockPath(job.tempFolder, indexFolder));
-    platform::FileStatus finished =
-        finishInterruptedCommit(platform::defaultFileWriter(), indexBase);
-    // The slot lists the check read, searched as they are: the commit lock keeps the
-    // index as it was checked.
-    SlotLists checkedLists;
-    bool listsChecked = false;
-    if (!finished.ok()) {
-      outcome.indexProblem = "an interrupted update of the index could not be completed: " +
-                             platform::describeFileStatus(finished);
-    } else if (std::optional<std::string> problem = checkIndexFiles(indexBase, &checkedLists)) {
-      if (!neverBuilt(indexBase)) outcome.indexProblem = *problem;
-    } else {
-      listsChecked = true;
-    }
-    if (!outcome.indexProblem.empty()) {
-      if (job.searchIdle != nullptr) {
-        job.searchIdle->store(1);
-      }
-      return outcome;
-    }
-    // Removed when the search is over, also when it fails.
-    std::optional<platform::ScratchFile> scratch;
-    if (usesConverter(job.documentPath, ExtensionTable::Finder)) {
-      std::string reason;
-      scratch = platform::ScratchFile::create(scratchFilePath(job.tempFolder), reason);
-      if (!scratch) {
-        outcome.queryProblem =
-            "no scratch file for its converter in " + job.tempFolder + ": " + reason;
-      }
-    }
-    if (outcome.queryProblem.empty()) {
-      std::optional<platform::FileLock> resultLock =
-          platform::FileLock::acquire(resultPath + ".lock");
-      std::lock_guard<std::mutex> engineLock(engineSearchMutex());
-      setSearchProgramFolder(job.programFolder);
-      initContexts();
-      openContext(1, indexBase);
-      setContextIndex(1, indexBase);
-      if (listsChecked) {
-        useSlotLists(1, indexBase, std::move(checkedLists));
-      } else {
-        loadSlotLists(1, indexBase);
-      }
-      int written = findSimilar(1, 2, job.documentPath, resultPath,
-                                scratch ? scratch->path() : std::string(), job.minVote,
-                                &outcome.queryProblem);
-      releaseContexts(1);
-      if (written == 1 && resultLock) {
-        outcome.hits = readResultFile(resultPath, job.tempFolder);
-        outcome.resultRead = true;
-      }
-    }
+    outcome = searchUnderCommitLock(job, indexBase);
   }
   if (job.searchIdle != nullptr) {
     job.searchIdle->store(1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search worker as a plain function: ranks a DB's documents against one document
-// through the engine and reads the hits back from the result file. The window runs it
-// on a thread.
+// through the engine's Index and hands the hits back as values. The window runs it on a
+// thread.
 #pragma once
 
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "finder/progress.h"
-#include "finder/resultfile.h"
+#include "retrieval/index.h"
 
 namespace tessaly {
 
@@ -22,16 +22,25 @@ struct SearchJob {
   std::string indexCacheFolder;
   std::string programFolder;  // "tessaly.de" and the converters, with trailing separator
   int minVote = 60;           // hits below this vote (0..100) are left out
+  // True: the hits are also written to T/RankOutput.xml, the file other programs read
+  // (the window); false: they are only handed back (the command line).
+  bool writeResultFile = true;
+  // Set from any thread to call the search off: checked before it starts and before it
+  // hands back its hits; a search called off hands back none. May be null.
+  const std::atomic<bool>* cancel = nullptr;
   // The window's search-idle flag, set to 1 when the search is over; may be null.
   std::atomic<int>* searchIdle = nullptr;
 };
 
 struct SearchOutcome {
   // What is wrong with the DB's index files; empty when they were fit to search. A
-  // damaged DB is not searched (resultRead stays false).
+  // damaged DB is not searched (searched stays false).
   std::string indexProblem;
-  bool resultRead = false;     // the result file was written and read back
-  std::vector<RankEntry> hits; // best first, as the engine ranked them
+  bool searched = false;           // the DB was searched: hits is the answer
+  bool cancelled = false;          // called off through the job's cancel flag; no hits
+  bool resultFileWritten = false;  // RankOutput.xml was written in full (when asked for)
+  // Best first, as the engine ranked them; each summary the stored sentence as it is.
+  std::vector<IndexHit> hits;
   // Why the document gave no text to compare (one line without its path: "it is
   // encrypted; tescvpdf cannot read it"); empty when it gave text. The hits are then
   // empty: they say nothing about the DB.
@@ -46,17 +55,15 @@ std::string searchIndexBase(const SearchJob& job);
 std::string resultFilePath(const std::string& tempFolder);
 std::string scratchFilePath(const std::string& tempFolder);
 
-// Runs one search: completes a move of new index files that a killed build left
-// halfway, checks the index files (checkIndexFiles; a DB without any index file is
-// searched as an empty one, as before its first build), then initContexts, openContext,
-// setContextIndex and loadSlotLists for the index base, findSimilar into context 2
-// writing RankOutput.xml, releaseContexts, and reads the result file back. The DB's
-// commit lock is held meanwhile, so a build never moves files under a search. A document
-// read through a converter gets a new scratch file, so searches of several processes or
-// threads never share one. The result file is shared by every search of this install,
-// so writing and reading it back happen under a lock file beside it: the hits are always
-// this search's. The engine is process-wide; calls of one process are serialized here.
-// Sets the search-idle flag to 1 at the end.
+// Runs one search: opens the DB's Index (which completes a move of new index files that
+// a killed build left halfway and checks the files; a DB without any index file is
+// searched as an empty one, as before its first build) and ranks its documents against
+// the document. The DB's commit lock is held meanwhile, so a build never moves files
+// under a search. A document read through a converter gets a new scratch file, so
+// searches of several processes or threads never share one. With writeResultFile the
+// hits are written to RankOutput.xml, under a lock file beside it, since the file is
+// shared by every search of this install; the hits come from memory, never from the
+// file. Searches of one process run at once. Sets the search-idle flag to 1 at the end.
 SearchOutcome runSearchWorker(const SearchJob& job);
 
 }  // namespace tessaly

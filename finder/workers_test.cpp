@@ -12,6 +12,7 @@
 #include "finder/catalogueedit.h"
 #include "finder/folderwalk.h"
 #include "finder/indexworker.h"
+#include "finder/resultfile.h"
 #include "finder/searchworker.h"
 #include "finder/startup.h"
 #include "finder/testsupport/findersupport.h"
@@ -137,19 +138,61 @@ TEST_F(WorkersTest, IndexedDocumentIsFoundFirstWithVoteHundred) {
   fs::path document = *std::find_if(fs::directory_iterator(docs_ / "en"), fs::directory_iterator(),
                                     [](const fs::directory_entry& e) { return e.is_regular_file(); });
   SearchOutcome found = search(document, 60);
-  ASSERT_TRUE(found.resultRead);
+  ASSERT_TRUE(found.searched);
+  ASSERT_TRUE(found.resultFileWritten);
   ASSERT_FALSE(found.hits.empty());
-  EXPECT_EQ(found.hits[0].link, document.string());
-  EXPECT_EQ(found.hits[0].vote, "100");
-  EXPECT_FALSE(found.hits[0].content.empty());
-  // The result file stays in the temp folder, as the engine wrote it.
+  EXPECT_EQ(found.hits[0].path, document.string());
+  EXPECT_EQ(found.hits[0].vote, 100);
+  EXPECT_FALSE(found.hits[0].summary.empty());
+  // The result file stays in the temp folder, written from the same hits.
   std::vector<RankEntry> reread =
       readResultFile(resultFilePath(paths_.tempFolder), paths_.tempFolder);
   ASSERT_EQ(reread.size(), found.hits.size());
-  EXPECT_EQ(reread[0].link, document.string());
-  for (const RankEntry& hit : found.hits) {
-    EXPECT_GE(std::stoi(hit.vote), 60);
+  for (std::size_t i = 0; i < reread.size(); ++i) {
+    EXPECT_EQ(reread[i].link, found.hits[i].path);
+    EXPECT_EQ(reread[i].vote, std::to_string(found.hits[i].vote));
   }
+  for (const IndexHit& hit : found.hits) {
+    EXPECT_GE(hit.vote, 60);
+  }
+}
+
+TEST_F(WorkersTest, HitsComeFromMemoryAndASearchCalledOffGivesNone) {
+  FinderState state = startIndexMode();
+  RecordingObserver observer;
+  ASSERT_EQ(build(state, observer, "02.01.2026 11:00:00").status, IndexStatus::kBuilt);
+  const fs::path document = *std::find_if(
+      fs::directory_iterator(docs_ / "en"), fs::directory_iterator(),
+      [](const fs::directory_entry& e) { return e.path().extension() == ".txt"; });
+  const std::string resultFile = resultFilePath(paths_.tempFolder);
+  SearchJob job;
+  job.documentPath = document.string();
+  job.searchFolder = docs_.string();
+  job.dbName = makeName();
+  job.tempFolder = paths_.tempFolder;
+  job.programFolder = paths_.programFolder + platform::pathSeparator();
+  job.writeResultFile = false;
+  fs::remove(resultFile);
+
+  // The command line's search: hits, and no file written on the way.
+  SearchOutcome found = runSearchWorker(job);
+  EXPECT_TRUE(found.searched);
+  ASSERT_FALSE(found.hits.empty());
+  EXPECT_EQ(found.hits[0].path, document.string());
+  EXPECT_FALSE(fs::exists(resultFile));
+
+  // Called off before it starts: nothing searched, nothing written, still idle at the end.
+  std::atomic<bool> cancel{true};
+  std::atomic<int> idle{0};
+  job.writeResultFile = true;
+  job.cancel = &cancel;
+  job.searchIdle = &idle;
+  SearchOutcome calledOff = runSearchWorker(job);
+  EXPECT_TRUE(calledOff.cancelled);
+  EXPECT_FALSE(calledOff.searched);
+  EXPECT_TRUE(calledOff.hits.empty());
+  EXPECT_FALSE(fs::exists(resultFile));
+  EXPECT_EQ(idle.load(), 1);
 }
 
 TEST_F(WorkersTest, SearchNamesWhyTheDocumentGaveNoTextAndKeepsNoScratchFile) {
@@ -319,7 +362,7 @@ TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
   search.tempFolder = paths_.tempFolder;
   search.searchIdle = &searchIdle;
   SearchOutcome outcome = runSearchWorker(search);
-  EXPECT_TRUE(outcome.resultRead);
+  EXPECT_TRUE(outcome.searched);
   EXPECT_TRUE(outcome.hits.empty());  // an unreadable document gives a result without hits
   EXPECT_EQ(searchIdle.load(), 1);
 }
@@ -493,7 +536,7 @@ TEST_F(WorkersTest, AMoveCutShortIsCompletedBeforeTheNextSearch) {
   EXPECT_EQ(found.indexProblem, "");
   ASSERT_FALSE(found.hits.empty());
   bool addedFound = false;
-  for (const RankEntry& hit : found.hits) addedFound = addedFound || hit.link == added.string();
+  for (const IndexHit& hit : found.hits) addedFound = addedFound || hit.path == added.string();
   EXPECT_TRUE(addedFound);  // the new index, whole
   EXPECT_FALSE(fs::exists(commitMarkerPath(indexBase)));
   EXPECT_FALSE(fs::exists(stagingBase(indexBase) + ".idx"));
