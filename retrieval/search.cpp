@@ -13,9 +13,6 @@
 #include "retrieval/index.h"
 #include "retrieval/resultfile.h"
 #include "retrieval/searchwalk.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/process.h"
 
 namespace tessaly {
 namespace {
@@ -52,11 +49,9 @@ SearchContext* filledContext(SearchState& s, int context) {
   return validContext(context) ? s.contexts[context + 1].get() : nullptr;
 }
 
+// Empty without an override: Index then takes the running program's folder.
 std::string searchProgramFolder(const SearchState& s) {
-  if (s.programFolderOverride) return *s.programFolderOverride;
-  const std::optional<std::string> own = platform::ownExecutablePath();
-  if (!own) return std::string(1, platform::pathSeparator());
-  return platform::folderOf(*own);
+  return s.programFolderOverride.value_or(std::string());
 }
 
 // The search in a context whose referencePath is set, over the process-wide slot lists.
