@@ -75,7 +75,7 @@ Status Index::open() {
   const platform::FileStatus finished =
       finishInterruptedCommit(platform::defaultFileWriter(), base_);
   if (!finished.ok()) {
-    return Status::failure(StatusCode::kDamaged,
+    return Status::failure(StatusCode::kWriteFailed,
                            "an interrupted update of the index could not be completed: " +
                                platform::describeFileStatus(finished),
                            base_);

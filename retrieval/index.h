@@ -79,7 +79,10 @@ class Index {
   // Completes a move of new files that a killed build left halfway, checks the index
   // files and loads what a search needs, and the search profile. A DB without any index
   // file opens as an empty one (no hits); a partial or damaged set is kDamaged with
-  // the cause and the file.
+  // the cause (the check's sentence, which names the file too) and the file; a move
+  // that cannot be completed is kWriteFailed. Not opened, a search finds nothing.
+  // No lock is taken: callers that share the DB with builds hold its commit lock
+  // around open() and their searches.
   Status open();
 
   // Ranks the documents against the document at documentPath, read as the finder reads
