@@ -715,31 +715,30 @@ class MainDlgTest : public QObject {
     QVERIFY(strict.size() < hits.size());
     for (const RankEntry& hit : strict) QCOMPARE(hit.vote, std::string("100"));
 
-    // While a search runs, selecting the other DB only restyles the list. The search is
-    // held until the selection has been looked at.
+    // While a search runs, selecting the other DB calls it off and searches that DB
+    // instead. The search is held until the selection has been looked at.
     holdSearches_ = true;
     threshold->setCurrentIndex(4);  // 60% again: a search starts
     QVERIFY(!dlg.searchIdle());
     QCOMPARE(heldWorkers_.size(), size_t(1));
     std::string searched = dlg.state().selectedDbName;
     dlg.dbList().SetCurSel(1);
-    QCOMPARE(dlg.state().selectedDbName, searched);
-    QCOMPARE(heldWorkers_.size(), size_t(1));  // no second search
+    QVERIFY(dlg.state().selectedDbName != searched);
+    QCOMPARE(heldWorkers_.size(), size_t(2));  // the other DB's search
     QCOMPARE(evaluateNow(dlg.dbList(), "Array.from(document.getElementById('inner').children)"
                                        ".map(e => e.className + e.children[2].style.display)"
                                        ".join(',')").toString(),
              QString("ITEMNORMALnone,ITEMSELblock"));
     releaseWorkers();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
-    QCOMPARE(dlg.state().selectedDbName, searched);
-    QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
-
-    // Once idle, selecting the shown DB again searches it: the English texts are no
-    // match.
-    dlg.dbList().SetCurSel(1);
-    QVERIFY(dlg.state().selectedDbName != searched);
-    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    // The English texts are no match: the called-off search's hits never arrive.
     QVERIFY(dlg.resultList().GetCount() < int(hits.size()));
+
+    // Once idle, selecting the first DB again searches it.
+    dlg.dbList().SetCurSel(0);
+    QCOMPARE(dlg.state().selectedDbName, searched);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(), kWorkTimeoutMs);
+    QCOMPARE(dlg.resultList().GetCount(), int(hits.size()));
   }
 
   void utf8DocumentShowsItsSummaryAsText() {
