@@ -196,7 +196,8 @@ TEST(IndexOpen, ADbWithoutIndexFilesIsAnEmptyOne) {
   Index index(scratch.file("never-built"), IndexOptions{scratch.folder(), 1});
   const Status opened = index.open();
   EXPECT_TRUE(opened.ok()) << opened.message();
-  const std::string document = scratch.write("q.txt", readBytes(kSamples + "en/weather-summary.txt"));
+  const std::string document =
+      scratch.write("q.txt", readBytes(kSamples + "en/weather-summary.txt"));
   const SearchResult found = index.findSimilar(document, 0, scratch.file("q.html"));
   EXPECT_TRUE(found.query.ok());
   EXPECT_TRUE(found.hits.empty());
