@@ -25,8 +25,10 @@ struct FileCloser {
 };
 using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Blocks closer than this are read in one go: one larger read beats two seeks.
-constexpr std::uint64_t kReadGap = 16384;
+// The window a search reads the file through. Blocks come in ascending file order, so
+// one window serves many of them, and a fresh buffer of a whole segment's blocks (which
+// costs a page fault per 4 KiB on first touch) is never needed.
+constexpr std::size_t kWindowSize = std::size_t{1} << 18;
 
 bool readAt(std::FILE* file, std::uint64_t offset, std::size_t count, unsigned char* out) {
   if (count == 0) return true;
@@ -43,6 +45,69 @@ Status openFailure(const std::string& path) {
   return platform::pathExists(path)
              ? refused(StatusCode::kUnreadable, "the inverted slot file cannot be read", path)
              : refused(StatusCode::kNotFound, "there is no inverted slot file", path);
+}
+
+// Reads ascending ranges of one file through a window that moves forward.
+class WindowReader {
+ public:
+  explicit WindowReader(std::FILE* file) : file_(file) {}
+
+  // The `count` bytes at `offset`, valid until the next call; null when the file does
+  // not hold them.
+  const unsigned char* read(std::uint64_t offset, std::size_t count) {
+    if (offset >= start_ && offset + count <= start_ + length_) {
+      return window_.get() + (offset - start_);
+    }
+    const std::size_t want = std::max(count, kWindowSize);
+    if (want > capacity_) {
+      window_ = std::make_unique_for_overwrite<unsigned char[]>(want);
+      capacity_ = want;
+    }
+    if (offset != position_) {
+      if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return nullptr;
+      if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return nullptr;
+    }
+    start_ = offset;
+    length_ = std::fread(window_.get(), 1, want, file_);
+    position_ = offset + length_;
+    return length_ >= count ? window_.get() : nullptr;
+  }
+
+ private:
+  std::FILE* file_;
+  std::unique_ptr<unsigned char[]> window_;
+  std::size_t capacity_ = 0;
+  std::uint64_t start_ = 0;
+  std::size_t length_ = 0;
+  std::uint64_t position_ = 0;
+};
+
+// Adds the postings of one block (after its width byte) to the shared slot counts and
+// overlaps of the segment's documents. False when the block does not decode to exactly
+// `postings` postings inside the segment. Templated on the weight width, so the loop
+// over millions of postings has no branch on it.
+template <int WeightBytes>
+bool addPostings(const unsigned char* at, const unsigned char* end, std::uint32_t postings,
+                 std::uint32_t documents, std::int32_t queryWeight, std::uint32_t* shared,
+                 std::int64_t* overlap) {
+  std::uint32_t document = 0;
+  for (std::uint32_t p = 0; p < postings; ++p) {
+    if (end - at < 1 + WeightBytes) return false;
+    std::uint32_t step = *at++;
+    if (step == inverted::kLongDelta) {
+      if (end - at < 2 + WeightBytes) return false;
+      step = decodeUint16(at);
+      at += 2;
+    }
+    const std::uint32_t weight = WeightBytes == 2 ? decodeUint16(at) : decodeUint32(at);
+    at += WeightBytes;
+    // A damaged block could point anywhere: the number must stay inside the segment.
+    if (step >= documents - document) return false;
+    document += step;
+    ++shared[document];
+    overlap[document] += slotOverlap(static_cast<std::int32_t>(weight), queryWeight);
+  }
+  return at == end;
 }
 
 }  // namespace
@@ -191,57 +256,35 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
   };
   std::vector<std::uint32_t> shared;
   std::vector<std::int64_t> overlap;
-  std::vector<unsigned char> buffer;
-  std::vector<std::uint64_t> blockStart(querySlots.size());  // in `buffer`
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);  // the window is the buffer
+  WindowReader reader(file.get());
   const auto queryNonZero = static_cast<std::uint32_t>(query.nonZero);
   for (std::size_t s = first; s < last; ++s) {
     const Segment& segment = segments_[s];
-    // Read the query's blocks, runs of near ones in one read each.
-    buffer.clear();
-    for (std::size_t i = 0; i < querySlots.size();) {
-      const std::uint64_t runStart = segment.blockOffsets[querySlots[i]];
-      std::size_t j = i;
-      std::uint64_t runEnd = segment.blockOffsets[querySlots[j] + 1];
-      while (j + 1 < querySlots.size() &&
-             segment.blockOffsets[querySlots[j + 1]] <= runEnd + kReadGap) {
-        ++j;
-        runEnd = segment.blockOffsets[querySlots[j] + 1];
-      }
-      const std::size_t base = buffer.size();
-      buffer.resize(base + static_cast<std::size_t>(runEnd - runStart));
-      if (!readAt(file.get(), runStart, static_cast<std::size_t>(runEnd - runStart),
-                  buffer.data() + base)) {
-        return damaged("the inverted slot file is cut short");
-      }
-      for (; i <= j; ++i) blockStart[i] = base + (segment.blockOffsets[querySlots[i]] - runStart);
-    }
-
     shared.assign(segment.documents, 0);
     overlap.assign(segment.documents, 0);
     for (std::size_t i = 0; i < querySlots.size(); ++i) {
       const uint16_t slot = querySlots[i];
-      const std::uint64_t blockLength = segment.blockOffsets[slot + 1] - segment.blockOffsets[slot];
-      const unsigned char* at = buffer.data() + blockStart[i];
+      const auto blockLength =
+          static_cast<std::size_t>(segment.blockOffsets[slot + 1] - segment.blockOffsets[slot]);
+      const unsigned char* at = reader.read(segment.blockOffsets[slot], blockLength);
+      if (at == nullptr) return damaged("the inverted slot file is cut short");
       const unsigned char* end = at + blockLength;
       const std::string_view block(reinterpret_cast<const char*>(at), blockLength);
       if (digestUpdate(blockSeed_, block) != segment.blockDigests[slot]) {
         return damaged("a postings block is damaged");
       }
       const std::int32_t queryWeight = (*query.weights)[slot];
-      std::uint32_t document = 0;
-      for (std::uint32_t p = 0; p < segment.postingCounts[slot]; ++p) {
-        std::uint32_t delta = 0;
-        std::uint32_t weight = 0;
-        // The number must stay inside the segment: a damaged block could point anywhere.
-        if (!inverted::readVarint(at, end, delta) || !inverted::readVarint(at, end, weight) ||
-            delta >= segment.documents - document) {
-          return damaged("a postings block does not decode");
-        }
-        document += delta;
-        ++shared[document];
-        overlap[document] += slotOverlap(static_cast<std::int32_t>(weight), queryWeight);
+      const std::uint32_t postings = segment.postingCounts[slot];
+      bool decoded = postings == 0 && blockLength == 0;
+      if (blockLength > 0 && *at == 2) {
+        decoded = addPostings<2>(at + 1, end, postings, segment.documents, queryWeight,
+                                 shared.data(), overlap.data());
+      } else if (blockLength > 0 && *at == 4) {
+        decoded = addPostings<4>(at + 1, end, postings, segment.documents, queryWeight,
+                                 shared.data(), overlap.data());
       }
-      if (at != end) return damaged("a postings block does not decode");
+      if (!decoded) return damaged("a postings block does not decode");
     }
 
     for (std::uint32_t d = 0; d < segment.documents; ++d) {

@@ -24,12 +24,12 @@ inline constexpr std::uint32_t kDefaultSegmentDocuments = 8192;
 // through `writer` (replacing any file there). The file notes the lengths of the record
 // file, ".inh", ".idx" and ".vec", and the modification times and a sample of the bytes
 // of ".idx" and ".vec", so a reader can tell when the index was rewritten without it.
-// documentsPerSegment (>= 1) sets the segment size; the same index files and the same
+// documentsPerSegment (1..65536) sets the segment size; the same index files and the same
 // size always give the same bytes, except the modification times noted.
 // Returns kDamaged when the index files do not agree with each other (nothing is
 // written), kNotFound/kUnreadable when one cannot be read, kWriteFailed when the new
 // file cannot be written (a part-written file is removed), kInvalidArgument for a
-// segment size of 0. Never prints.
+// segment size outside 1..65536. Never prints.
 Status writeInvertedSlots(platform::FileWriter& writer, const std::string& indexBase,
                           std::uint32_t documentsPerSegment = kDefaultSegmentDocuments);
 

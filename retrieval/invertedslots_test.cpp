@@ -245,22 +245,29 @@ TEST(InvertedSlots, RandomIndexesGiveTheWalksCandidates) {
       ASSERT_EQ(writeIndexRecord(files.record, files.inh, files.idx, files.wdx, files.vec, *record), 1);
     }
   }
-  ASSERT_TRUE(writeInvertedSlots(platform::defaultFileWriter(), base, 64).ok());
-  const std::optional<InvertedSlots> inverted = InvertedSlots::load(base);
-  ASSERT_TRUE(inverted.has_value());
-  std::size_t candidatesSeen = 0;
-  for (int q = 0; q < 40; ++q) {
-    BigramVector weights{};
+  std::vector<BigramVector> queries(40, BigramVector{});
+  for (std::size_t q = 0; q < queries.size(); ++q) {
     const int slots = 1 + static_cast<int>(random() % (q < 20 ? 60 : 3000));
     for (int i = 0; i < slots; ++i) {
-      weights[random() % 300] = static_cast<int32_t>(random() % 9000) - 3000;
+      // Half in the common slots, half anywhere (rare slots, long steps).
+      queries[q][random() % (i % 2 == 0 ? 300 : kBigramSlots)] =
+          static_cast<int32_t>(random() % 9000) - 3000;
     }
-    const QueryProfile query{&weights, 1000000, countPositive(weights)};
-    const Candidates walk = walkCandidates(base, query);
-    candidatesSeen += walk.size();
-    for (const unsigned threads : {1u, 3u}) {
-      EXPECT_EQ(describe(invertedCandidates(*inverted, query, threads)), describe(walk))
-          << "query " << q << ", threads " << threads;
+  }
+  // Segments of 64 and of all 300: rare slots then step over 255 documents at once.
+  std::size_t candidatesSeen = 0;
+  for (const uint32_t segmentDocuments : {64u, 1000u}) {
+    ASSERT_TRUE(writeInvertedSlots(platform::defaultFileWriter(), base, segmentDocuments).ok());
+    const std::optional<InvertedSlots> inverted = InvertedSlots::load(base);
+    ASSERT_TRUE(inverted.has_value());
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+      const QueryProfile query{&queries[q], 1000000, countPositive(queries[q])};
+      const Candidates walk = walkCandidates(base, query);
+      candidatesSeen += walk.size();
+      for (const unsigned threads : {1u, 3u}) {
+        EXPECT_EQ(describe(invertedCandidates(*inverted, query, threads)), describe(walk))
+            << "query " << q << ", threads " << threads << ", segments of " << segmentDocuments;
+      }
     }
   }
   EXPECT_GT(candidatesSeen, 100u);
@@ -311,9 +318,11 @@ TEST(InvertedSlots, FileBytesAreTheLayout) {
   };
   const Segment segments[] = {
       {le32(0) + le16(2) + le32(400) + le32(static_cast<int32_t>(recordB)) + le16(0) + le32(0),
-       {{5, {std::string("\x00\x64", 2), 1}}, {7, {std::string("\x00\xAC\x02", 3), 1}}}},
+       {{5, {std::string("\x02\x00\x64\x00", 4), 1}}, {7, {std::string("\x02\x00\x2C\x01", 4), 1}}}},
+      // 70000 needs the block's four-byte weights.
       {le32(static_cast<int32_t>(recordC)) + le16(2) + le32(70200),
-       {{5, {std::string("\x00\xC8\x01", 3), 1}}, {3248, {std::string("\x00\xF0\xA2\x04", 4), 1}}}},
+       {{5, {std::string("\x02\x00\xC8\x00", 4), 1}},
+        {3248, {std::string("\x04\x00\x70\x11\x01\x00", 6), 1}}}},
   };
   std::string directory;
   for (const Segment& segment : segments) {

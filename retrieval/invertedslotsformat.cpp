@@ -85,8 +85,8 @@ std::optional<std::string> decodeHeader(std::string_view bytes, Header& header) 
     source->sample = decodeUint64(at + p + 16);
     p += 24;
   }
-  if (header.documentsPerSegment == 0) {
-    return std::string("its header names segments of no document");
+  if (header.documentsPerSegment == 0 || header.documentsPerSegment > kMaxSegmentDocuments) {
+    return std::string("its header names segments of an impossible size");
   }
   return std::nullopt;
 }

@@ -4,7 +4,7 @@
 //
 // All integers little-endian. The file is
 //   header    96 bytes:  magic "TessInvS", u32 version, u32 slots (3249),
-//                        u32 documents, u32 documents per segment, u64 record file
+//                        u32 documents, u32 documents per segment (1..65536), u64 record file
 //                        length, u64 ".inh" length, then for ".idx" and for ".vec":
 //                        u64 length, i64 modification time (ns), u64 sample digest;
 //                        u64 digest of the 88 bytes before it (the file's seed)
@@ -15,9 +15,12 @@
 //   directory per segment: u64 file offset of its document table, u64 its digest, then
 //             per slot u32 block length, u32 postings, u64 block digest
 //   trailer   u64 file offset of the directory, u64 digest of directory and offset
-// A block holds its postings in document order: varint of the document's number in
-// the segment minus the previous posting's (the first: minus 0), then varint of the
-// weight's 32 bits. Varints: 7 bits a byte, low first, high bit set on all but the last.
+// A block that is not empty starts with the width of its weights, 2 or 4 bytes (4 when
+// one of them is not in 0..65535), then holds its postings in document order: the
+// document's number in the segment minus the previous posting's (the first: minus 0)
+// as one byte 0..254, or as 255 and two bytes; then the weight's low 16 or all 32 bits.
+// Fixed widths rather than varints: the search decodes millions of postings a query,
+// and a branch on each one's length cost more than the bytes saved.
 // Every digest is digestUpdate (indexstamp.h) started from the file's seed, so a block
 // or table taken from another file fails its digest.
 #pragma once
@@ -79,29 +82,6 @@ std::uint64_t segmentCount(const Header& header);
 void appendUint64(std::string& out, std::uint64_t value);
 std::uint64_t decodeUint64(const unsigned char* bytes);
 
-inline void appendVarint(std::string& out, std::uint32_t value) {
-  while (value >= 0x80) {
-    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<char>(value));
-}
-
-// Reads one varint at `at` (advanced past it). False when it runs past `end` or does
-// not fit 32 bits.
-inline bool readVarint(const unsigned char*& at, const unsigned char* end, std::uint32_t& value) {
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 35; shift += 7) {
-    if (at == end) return false;
-    const unsigned char byte = *at++;
-    if (shift == 28 && byte > 0x0F) return false;
-    result |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) {
-      value = result;
-      return true;
-    }
-  }
-  return false;
-}
-
+inline constexpr std::uint32_t kMaxSegmentDocuments = 65536;
+inline constexpr unsigned char kLongDelta = 255;  // a two-byte document step follows
 }  // namespace tessaly::inverted

@@ -16,7 +16,6 @@ namespace tessaly {
 namespace {
 
 using inverted::appendUint64;
-using inverted::appendVarint;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -38,12 +37,44 @@ Status missingOrUnreadable(const std::string& path) {
              : Status::failure(StatusCode::kNotFound, "the index file is missing", path);
 }
 
+// One posting as collected: the document's number in its segment and its weight.
+struct Posting {
+  std::uint32_t document;
+  std::uint32_t weight;
+};
+
+// A slot's postings as block bytes (invertedslotsformat.h).
+void encodeBlock(const std::vector<Posting>& postings, std::string& block) {
+  block.clear();
+  if (postings.empty()) return;
+  bool narrow = true;
+  for (const Posting& posting : postings) narrow = narrow && posting.weight <= 0xFFFF;
+  block.push_back(static_cast<char>(narrow ? 2 : 4));
+  std::uint32_t previous = 0;
+  for (const Posting& posting : postings) {
+    const std::uint32_t step = posting.document - previous;
+    if (step < inverted::kLongDelta) {
+      block.push_back(static_cast<char>(step));
+    } else {
+      block.push_back(static_cast<char>(inverted::kLongDelta));
+      appendUint16(block, static_cast<std::uint16_t>(step));
+    }
+    if (narrow) {
+      appendUint16(block, static_cast<std::uint16_t>(posting.weight));
+    } else {
+      appendInt32(block, static_cast<std::int32_t>(posting.weight));
+    }
+    previous = posting.document;
+  }
+}
+
 // The postings of one segment, collected slot by slot while its documents are read.
 class SegmentBuilder {
  public:
-  SegmentBuilder() : blocks_(kBigramSlots), postings_(kBigramSlots, 0), last_(kBigramSlots, 0) {}
+  SegmentBuilder() : postings_(kBigramSlots) {}
 
   // Adds one document (its number in the segment is the count added so far).
+  // REQUIRES: fewer than kMaxSegmentDocuments added since the last flush.
   void add(std::uint32_t recordOffset, const unsigned char* slots, const unsigned char* weights,
            std::uint32_t count) {
     const std::uint32_t document = documents_++;
@@ -52,10 +83,7 @@ class SegmentBuilder {
       const std::uint16_t slot = decodeUint16(slots + 2 * i);
       const std::uint32_t weight = decodeUint32(weights + 4 * i);
       weightSum += static_cast<std::int32_t>(weight);
-      appendVarint(blocks_[slot], document - last_[slot]);
-      appendVarint(blocks_[slot], weight);
-      last_[slot] = document;
-      ++postings_[slot];
+      postings_[slot].push_back({document, weight});
     }
     appendInt32(table_, static_cast<std::int32_t>(recordOffset));
     appendUint16(table_, static_cast<std::uint16_t>(count));
@@ -71,15 +99,13 @@ class SegmentBuilder {
     appendUint64(directory, out.size());
     appendUint64(directory, digestUpdate(seed, table_));
     platform::FileStatus status = out.append(table_);
-    for (std::size_t slot = 0; slot < blocks_.size() && status.ok(); ++slot) {
-      std::string& block = blocks_[slot];
-      appendInt32(directory, static_cast<std::int32_t>(block.size()));
-      appendInt32(directory, static_cast<std::int32_t>(postings_[slot]));
-      appendUint64(directory, digestUpdate(seed, block));
-      status = out.append(block);
-      block.clear();
-      postings_[slot] = 0;
-      last_[slot] = 0;
+    for (std::size_t slot = 0; slot < postings_.size() && status.ok(); ++slot) {
+      encodeBlock(postings_[slot], block_);
+      appendInt32(directory, static_cast<std::int32_t>(block_.size()));
+      appendInt32(directory, static_cast<std::int32_t>(postings_[slot].size()));
+      appendUint64(directory, digestUpdate(seed, block_));
+      status = out.append(block_);
+      postings_[slot].clear();
     }
     table_.clear();
     documents_ = 0;
@@ -87,10 +113,9 @@ class SegmentBuilder {
   }
 
  private:
-  std::vector<std::string> blocks_;
-  std::vector<std::uint32_t> postings_;
-  std::vector<std::uint32_t> last_;  // the last document number posted per slot
+  std::vector<std::vector<Posting>> postings_;  // per slot, in document order
   std::string table_;
+  std::string block_;
   std::uint32_t documents_ = 0;
 };
 
@@ -210,8 +235,9 @@ Status writeFile(platform::FileWriter& writer, const std::string& indexBase,
 
 Status writeInvertedSlots(platform::FileWriter& writer, const std::string& indexBase,
                           std::uint32_t documentsPerSegment) {
-  if (documentsPerSegment == 0) {
-    return Status::failure(StatusCode::kInvalidArgument, "a segment holds at least one document");
+  if (documentsPerSegment == 0 || documentsPerSegment > inverted::kMaxSegmentDocuments) {
+    return Status::failure(StatusCode::kInvalidArgument,
+                           "a segment holds 1 to 65536 documents");
   }
   const std::string path = indexBase + kInvertedSlotsExtension;
   Status status = writeFile(writer, indexBase, documentsPerSegment, path);

@@ -59,10 +59,11 @@ int32_t countPositive(const BigramVector& vector);
 inline int64_t slotOverlap(int32_t documentWeight, int32_t queryWeight) {
   const int64_t w = documentWeight;
   const int64_t q = queryWeight;
-  if (q <= 0) return 0;
-  if (q >= w) return w;
-  if (w - q < q) return 2 * q - w;
-  return 0;
+  // Selections rather than branches: which case applies changes from one posting to
+  // the next, and mispredicted branches cost more than computing all three.
+  const int64_t beyond = 2 * q - w;  // w - q < q exactly when this is > 0
+  const int64_t positive = q >= w ? w : (beyond > 0 ? beyond : 0);
+  return q > 0 ? positive : 0;
 }
 
 // The two filters a document passes to become a candidate, given the query's slots
