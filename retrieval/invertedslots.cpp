@@ -82,14 +82,19 @@ class WindowReader {
   std::uint64_t position_ = 0;
 };
 
-// Adds the postings of one block (after its width byte) to the shared slot counts and
-// overlaps of the segment's documents. False when the block does not decode to exactly
-// `postings` postings inside the segment. Templated on the weight width, so the loop
-// over millions of postings has no branch on it.
+// What the postings of the query's slots add up to for one document of a segment.
+struct Tally {
+  std::int64_t overlap;
+  std::uint32_t shared;
+};
+
+// Adds the postings of one block (after its width byte) to the tallies of the
+// segment's documents. False when the block does not decode to exactly `postings`
+// postings inside the segment. Templated on the weight width, so the loop over
+// millions of postings has no branch on it.
 template <int WeightBytes>
 bool addPostings(const unsigned char* at, const unsigned char* end, std::uint32_t postings,
-                 std::uint32_t documents, std::int32_t queryWeight, std::uint32_t* shared,
-                 std::int64_t* overlap) {
+                 std::uint32_t documents, std::int32_t queryWeight, Tally* tallies) {
   std::uint32_t document = 0;
   for (std::uint32_t p = 0; p < postings; ++p) {
     if (end - at < 1 + WeightBytes) return false;
@@ -104,8 +109,9 @@ bool addPostings(const unsigned char* at, const unsigned char* end, std::uint32_
     // A damaged block could point anywhere: the number must stay inside the segment.
     if (step >= documents - document) return false;
     document += step;
-    ++shared[document];
-    overlap[document] += slotOverlap(static_cast<std::int32_t>(weight), queryWeight);
+    Tally& tally = tallies[document];
+    ++tally.shared;
+    tally.overlap += slotOverlap(static_cast<std::int32_t>(weight), queryWeight);
   }
   return at == end;
 }
@@ -254,15 +260,13 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
   auto damaged = [&](const std::string& cause) {
     return refused(StatusCode::kDamaged, cause, path_);
   };
-  std::vector<std::uint32_t> shared;
-  std::vector<std::int64_t> overlap;
+  std::vector<Tally> tallies;
   std::setvbuf(file.get(), nullptr, _IONBF, 0);  // the window is the buffer
   WindowReader reader(file.get());
   const auto queryNonZero = static_cast<std::uint32_t>(query.nonZero);
   for (std::size_t s = first; s < last; ++s) {
     const Segment& segment = segments_[s];
-    shared.assign(segment.documents, 0);
-    overlap.assign(segment.documents, 0);
+    tallies.assign(segment.documents, Tally{0, 0});
     for (std::size_t i = 0; i < querySlots.size(); ++i) {
       const uint16_t slot = querySlots[i];
       const auto blockLength =
@@ -279,16 +283,16 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
       bool decoded = postings == 0 && blockLength == 0;
       if (blockLength > 0 && *at == 2) {
         decoded = addPostings<2>(at + 1, end, postings, segment.documents, queryWeight,
-                                 shared.data(), overlap.data());
+                                 tallies.data());
       } else if (blockLength > 0 && *at == 4) {
         decoded = addPostings<4>(at + 1, end, postings, segment.documents, queryWeight,
-                                 shared.data(), overlap.data());
+                                 tallies.data());
       }
       if (!decoded) return damaged("a postings block does not decode");
     }
 
     for (std::uint32_t d = 0; d < segment.documents; ++d) {
-      const std::uint32_t documentShared = shared[d];
+      const std::uint32_t documentShared = tallies[d].shared;
       if (documentShared == 0) continue;
       const std::uint32_t document = segment.firstDocument + d;
       const std::uint32_t count = slotCounts_[document];
@@ -298,7 +302,7 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
       hit.documentWeightSum = weightSums_[document];
       hit.documentNonZero = static_cast<std::int32_t>(count);
       hit.shared = static_cast<std::int32_t>(documentShared);
-      hit.overlap = saturateToInt32(overlap[d]);
+      hit.overlap = saturateToInt32(tallies[d].overlap);
       hits.push_back(hit);
     }
   }
