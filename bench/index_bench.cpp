@@ -542,9 +542,9 @@ int compare(const std::string& programFolder, const std::string& base,
       }
     }
   }
+  const long queries = std::max<long>(1, static_cast<long>(references.size()));
   std::cout << "queries=" << references.size() << " differing=" << differing
-            << " candidates=" << candidates / std::max<long>(1, static_cast<long>(references.size()))
-            << "\n";
+            << " candidates=" << candidates / queries << "\n";
   return differing == 0 ? 0 : 1;
 }
 
@@ -569,7 +569,9 @@ int main(int argc, char** argv) {
     return search(args[1], args[2], args[3], args[4], std::stoi(args[5]));
   }
   if (args.size() == 3 && args[0] == "read") return readBaseline(args[1], std::stoi(args[2]));
-  if (args.size() == 4 && args[0] == "documents") return documents(args[1], args[2], std::stol(args[3]));
+  if (args.size() == 4 && args[0] == "documents") {
+    return documents(args[1], args[2], std::stol(args[3]));
+  }
   if (args.size() == 2 && args[0] == "invert") return invert(args[1]);
   if (args.size() == 5 && args[0] == "find" && (args[4] == "walk" || args[4] == "inverted")) {
     return find(args[1], args[2], args[3], args[4]);
@@ -577,6 +579,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "compare") {
     return compare(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
   }
-  std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read|documents|invert|find|compare ... (see source)\n";
+  std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read|"
+               "documents|invert|find|compare ... (see source)\n";
   return 2;
 }

@@ -98,7 +98,8 @@ void repairDigests(std::string& b) {
   const uint64_t directory = b.size() - inverted::kTrailerSize - directorySize;
   uint64_t position = inverted::kHeaderSize;
   for (uint64_t s = 0; s < segments; ++s) {
-    const std::size_t entry = static_cast<std::size_t>(directory + s * inverted::kSegmentDirectorySize);
+    const std::size_t entry =
+        static_cast<std::size_t>(directory + s * inverted::kSegmentDirectorySize);
     const uint64_t docs = std::min(perSegment, documents - s * perSegment);
     putUint64(b, entry, position);
     if (position + docs * 10 > directory) break;
@@ -106,7 +107,8 @@ void repairDigests(std::string& b) {
     position += docs * 10;
     for (std::size_t slot = 0; slot < static_cast<std::size_t>(kBigramSlots); ++slot) {
       const std::size_t slotEntry = entry + 16 + slot * inverted::kSlotEntrySize;
-      const uint64_t length = decodeUint32(reinterpret_cast<const unsigned char*>(b.data()) + slotEntry);
+      const uint64_t length =
+          decodeUint32(reinterpret_cast<const unsigned char*>(b.data()) + slotEntry);
       if (position + length > directory) break;
       putUint64(b, slotEntry + 8, digestUpdate(seed, std::string_view(b).substr(position, length)));
       position += length;

@@ -151,9 +151,8 @@ std::optional<InvertedSlots> InvertedSlots::load(const std::string& indexBase, S
   if (!record || !inh || !idx || !vec) {
     return damaged("the index files it was made from cannot all be read");
   }
-  if (record->size != header.recordLength ||
-      inh->size != header.inhLength || idx->length != header.idx.length ||
-      vec->length != header.vec.length) {
+  if (record->size != header.recordLength || inh->size != header.inhLength ||
+      idx->length != header.idx.length || vec->length != header.vec.length) {
     return damaged("it was made from index files of other lengths");
   }
   if (!(*idx == header.idx) || !(*vec == header.vec)) {
@@ -197,11 +196,13 @@ std::optional<InvertedSlots> InvertedSlots::load(const std::string& indexBase, S
     const unsigned char* entry = at + s * inverted::kSegmentDirectorySize;
     Segment segment;
     segment.firstDocument = static_cast<std::uint32_t>(s * header.documentsPerSegment);
-    segment.documents = std::min(header.documentsPerSegment, header.documents - segment.firstDocument);
+    segment.documents =
+        std::min(header.documentsPerSegment, header.documents - segment.firstDocument);
     if (inverted::decodeUint64(entry) != position) return damaged("its directory is damaged");
     table.resize(std::size_t{segment.documents} * inverted::kDocumentEntrySize);
     if (position + table.size() > directoryOffset ||
-        !readAt(file.get(), position, table.size(), reinterpret_cast<unsigned char*>(table.data()))) {
+        !readAt(file.get(), position, table.size(),
+                reinterpret_cast<unsigned char*>(table.data()))) {
       return damaged("the inverted slot file is cut short");
     }
     if (digestUpdate(header.seed, table) != inverted::decodeUint64(entry + 8)) {
@@ -282,11 +283,11 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
       const std::uint32_t postings = segment.postingCounts[slot];
       bool decoded = postings == 0 && blockLength == 0;
       if (blockLength > 0 && *at == 2) {
-        decoded = addPostings<2>(at + 1, end, postings, segment.documents, queryWeight,
-                                 tallies.data());
+        decoded =
+            addPostings<2>(at + 1, end, postings, segment.documents, queryWeight, tallies.data());
       } else if (blockLength > 0 && *at == 4) {
-        decoded = addPostings<4>(at + 1, end, postings, segment.documents, queryWeight,
-                                 tallies.data());
+        decoded =
+            addPostings<4>(at + 1, end, postings, segment.documents, queryWeight, tallies.data());
       }
       if (!decoded) return damaged("a postings block does not decode");
     }
@@ -344,7 +345,8 @@ Status InvertedSlots::collectCandidates(const QueryProfile& query, unsigned thre
   // Parts cover ascending runs of documents, so appending in part order keeps the
   // walk's order; emplace keeps an offset's first hit, as the walk does.
   for (const std::vector<HitRecord>& part : hits) {
-    for (const HitRecord& hit : part) candidates.emplace_hint(candidates.end(), hit.recordOffset, hit);
+    for (const HitRecord& hit : part)
+      candidates.emplace_hint(candidates.end(), hit.recordOffset, hit);
   }
   return Status::success();
 }

@@ -70,8 +70,7 @@ class InvertedSlots {
   };
 
   Status searchSegments(const QueryProfile& query, const std::vector<uint16_t>& querySlots,
-                        std::size_t first, std::size_t last,
-                        std::vector<HitRecord>& hits) const;
+                        std::size_t first, std::size_t last, std::vector<HitRecord>& hits) const;
 
   std::string path_;
   std::uint64_t blockSeed_ = 0;  // starts every block's digest: a block of another file fails

@@ -111,7 +111,8 @@ struct Query {
 Query queryOf(const std::string& path, const IndexScratch& scratch) {
   Query query{std::make_unique<DocumentRecord>(path), {}};
   DocumentRecord& record = *query.record;
-  EXPECT_NE(textExtract(record, scratch.folder(), scratch.file("query.html"), ExtensionTable::Finder), 0)
+  EXPECT_NE(
+      textExtract(record, scratch.folder(), scratch.file("query.html"), ExtensionTable::Finder), 0)
       << path;
   countBigrams(record);
   normalizeVectors(record);
@@ -127,13 +128,15 @@ Query queryOf(const std::string& path, const IndexScratch& scratch) {
 std::vector<DocumentList> folderLists(const fs::path& root, const IndexScratch& scratch) {
   std::map<std::string, std::vector<std::string>> byFolder;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) byFolder[entry.path().parent_path().string()].push_back(entry.path().string());
+    if (entry.is_regular_file())
+      byFolder[entry.path().parent_path().string()].push_back(entry.path().string());
   }
   std::vector<DocumentList> lists;
   for (auto& [folder, files] : byFolder) {
     std::sort(files.begin(), files.end());
     DocumentList list;
-    for (const std::string& file : files) list.push_back({"", "", file, scratch.file("convert.html")});
+    for (const std::string& file : files)
+      list.push_back({"", "", file, scratch.file("convert.html")});
     lists.push_back(list);
   }
   return lists;
@@ -242,7 +245,8 @@ TEST(InvertedSlots, RandomIndexesGiveTheWalksCandidates) {
         record->vector[slot] = random() % 10 == 0 ? 0x7FFFFFFF - static_cast<int32_t>(random() % 5)
                                                   : static_cast<int32_t>(random() % 5000);
       }
-      ASSERT_EQ(writeIndexRecord(files.record, files.inh, files.idx, files.wdx, files.vec, *record), 1);
+      ASSERT_EQ(writeIndexRecord(files.record, files.inh, files.idx, files.wdx, files.vec, *record),
+                1);
     }
   }
   std::vector<BigramVector> queries(40, BigramVector{});
@@ -287,7 +291,8 @@ TEST(InvertedSlots, FileBytesAreTheLayout) {
     c->vector[5] = 200;
     c->vector[3248] = 70000;
     for (auto* record : {a.get(), b.get(), c.get()}) {
-      ASSERT_EQ(writeIndexRecord(files.record, files.inh, files.idx, files.wdx, files.vec, *record), 1);
+      ASSERT_EQ(writeIndexRecord(files.record, files.inh, files.idx, files.wdx, files.vec, *record),
+                1);
     }
   }
   // Fixed times, as a file system keeps them.
@@ -300,11 +305,12 @@ TEST(InvertedSlots, FileBytesAreTheLayout) {
   const std::string vec = readBytes(base + ".vec");
   const std::string inh = readBytes(base + ".inh");
   ASSERT_EQ(idx.size(), 32u);  // the small files are their own head and tail sample
-  std::string expected = "TessInvS" + le32(1) + le32(3249) + le32(3) + le32(2) +
-                         le64(fs::file_size(base)) + le64(36);
+  std::string expected =
+      "TessInvS" + le32(1) + le32(3249) + le32(3) + le32(2) + le64(fs::file_size(base)) + le64(36);
   for (const std::string& name : {std::string(".idx"), std::string(".vec")}) {
     const std::string bytes = readBytes(base + name);
-    expected += le64(bytes.size()) + le64(static_cast<uint64_t>(platform::fileIdentity(base + name)->modifiedNs)) +
+    expected += le64(bytes.size()) +
+                le64(static_cast<uint64_t>(platform::fileIdentity(base + name)->modifiedNs)) +
                 le64(digestUpdate(digestUpdate(kDigestStart, bytes), bytes));
   }
   const uint64_t seed = digestUpdate(kDigestStart, expected);
@@ -318,7 +324,8 @@ TEST(InvertedSlots, FileBytesAreTheLayout) {
   };
   const Segment segments[] = {
       {le32(0) + le16(2) + le32(400) + le32(static_cast<int32_t>(recordB)) + le16(0) + le32(0),
-       {{5, {std::string("\x02\x00\x64\x00", 4), 1}}, {7, {std::string("\x02\x00\x2C\x01", 4), 1}}}},
+       {{5, {std::string("\x02\x00\x64\x00", 4), 1}},
+        {7, {std::string("\x02\x00\x2C\x01", 4), 1}}}},
       // 70000 needs the block's four-byte weights.
       {le32(static_cast<int32_t>(recordC)) + le16(2) + le32(70200),
        {{5, {std::string("\x02\x00\xC8\x00", 4), 1}},
@@ -332,7 +339,8 @@ TEST(InvertedSlots, FileBytesAreTheLayout) {
       const auto block = segment.blocks.find(slot);
       const std::string bytes = block == segment.blocks.end() ? "" : block->second.first;
       const int postings = block == segment.blocks.end() ? 0 : block->second.second;
-      directory += le32(static_cast<int32_t>(bytes.size())) + le32(postings) + le64(digestUpdate(seed, bytes));
+      directory += le32(static_cast<int32_t>(bytes.size())) + le32(postings) +
+                   le64(digestUpdate(seed, bytes));
       expected += bytes;
     }
   }
@@ -396,15 +404,16 @@ TEST_F(DamagedFileTest, MissingStaleOrDamagedFilesAreRefusedWithTheReason) {
        [](const std::string& b) {
          const std::string bytes = readBytes(b + ".vec");
          writeFile(b + ".vec", bytes);
-         fs::last_write_time(b + ".vec", fs::file_time_type::clock::now() + std::chrono::seconds(2));
+         fs::last_write_time(b + ".vec",
+                             fs::file_time_type::clock::now() + std::chrono::seconds(2));
        },
        StatusCode::kDamaged, "rewritten"},
-      {"slot lists changed within the clock's step", [&](const std::string& b) { flip(b + ".idx", 10); },
-       StatusCode::kDamaged, "rewritten"},
+      {"slot lists changed within the clock's step",
+       [&](const std::string& b) { flip(b + ".idx", 10); }, StatusCode::kDamaged, "rewritten"},
       {"record file grown", [](const std::string& b) { std::ofstream(b, std::ios::app) << "x"; },
        StatusCode::kDamaged, "other lengths"},
-      {"offsets file gone", [](const std::string& b) { fs::remove(b + ".inh"); }, StatusCode::kDamaged,
-       "cannot all be read"},
+      {"offsets file gone", [](const std::string& b) { fs::remove(b + ".inh"); },
+       StatusCode::kDamaged, "cannot all be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

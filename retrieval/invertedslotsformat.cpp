@@ -100,7 +100,8 @@ std::optional<SourceFile> describeSourceFile(const std::string& path) {
   // still changes these bytes in all but contrived cases. Reading them costs two small
   // reads where the whole file would cost as much as the walk it spares.
   const std::uint64_t length = identity->size;
-  const std::size_t headLength = static_cast<std::size_t>(std::min<std::uint64_t>(length, kSampleBytes));
+  const std::size_t headLength =
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, kSampleBytes));
   std::string head;
   std::string tail;
   if (!readAt(file.get(), 0, headLength, head) ||

@@ -236,8 +236,7 @@ Status writeFile(platform::FileWriter& writer, const std::string& indexBase,
 Status writeInvertedSlots(platform::FileWriter& writer, const std::string& indexBase,
                           std::uint32_t documentsPerSegment) {
   if (documentsPerSegment == 0 || documentsPerSegment > inverted::kMaxSegmentDocuments) {
-    return Status::failure(StatusCode::kInvalidArgument,
-                           "a segment holds 1 to 65536 documents");
+    return Status::failure(StatusCode::kInvalidArgument, "a segment holds 1 to 65536 documents");
   }
   const std::string path = indexBase + kInvertedSlotsExtension;
   Status status = writeFile(writer, indexBase, documentsPerSegment, path);
