@@ -230,6 +230,8 @@ for size in ${searchDocs//,/ }; do
     cat "$work/compare"; echo "DIFFERENT: the inverted search's result files differ from the walk's"; exit 1
   fi
   echo "result files of walk and inverted search, every threshold 0..100: identical ($(field queries <"$work/compare") queries, $(field candidates <"$work/compare") candidates a query)"
+  phasesOut=$("$bench" phases "$work/prog/" "$work/db/search" "${references[@]/#/$work/search/}")
+  echo "CPU ms a query, step by step (one thread): query vector $(field query_ms <<<"$phasesOut"); walk: check and read .idx $(field check_ms <<<"$phasesOut"), walk $(field walk_ms <<<"$phasesOut"); inverted: load $(field load_ms <<<"$phasesOut"), search $(field inverted_ms <<<"$phasesOut"); both: rank $(field rank_ms <<<"$phasesOut"), result file $(field result_ms <<<"$phasesOut")"
   walkOut=$(perQuery "$bench" find "$work/prog/" "$work/db/search" "$work/search/{}" walk)
   invOut=$(perQuery "$bench" find "$work/prog/" "$work/db/search" "$work/search/{}" inverted)
   echo "find over the walk:     wall $(echo "$walkOut" | field wall) s, cpu $(echo "$walkOut" | field cpu) s per query, $(echo "$walkOut" | field hits) hits (vote >= 60)"

@@ -26,6 +26,8 @@
 //   find PROGRAM BASE REFERENCE walk|inverted  one search as `tessaly find` makes it,
 //                                      without the catalogue: check or load, rank, write
 //                                      the result file (vote >= 60); run once per query
+//   phases PROGRAM BASE REFERENCE...   CPU milliseconds of each step of both searches,
+//                                      the mean over the references (one thread)
 //   compare PROGRAM BASE REFERENCE...  both searches for every reference, their result
 //                                      files compared for every threshold 0..100;
 //                                      exit 1 when one differs
@@ -548,6 +550,58 @@ int compare(const std::string& programFolder, const std::string& base,
   return differing == 0 ? 0 : 1;
 }
 
+
+// Process CPU time in milliseconds (all threads).
+double cpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Where the CPU time of one search goes, step by step, so a ratio can be read against
+// the steps the two searches share (the query's vector, ranking, the result file).
+int phases(const std::string& programFolder, const std::string& base,
+           const std::vector<std::string>& references) {
+  const std::string out = base + ".phases.xml";
+  double query = 0, check = 0, walk = 0, load = 0, inverted = 0, rank = 0, result = 0;
+  for (const std::string& reference : references) {
+    double t = cpuMilliseconds();
+    const BenchQuery bench = makeQuery(programFolder, reference, out + ".convert.html");
+    query += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::SlotLists lists;
+    if (tessaly::checkIndexFiles(base, &lists)) return 1;
+    check += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::Candidates walked;
+    std::FILE* vec = std::fopen((base + ".vec").c_str(), "rb");
+    tessaly::collectCandidates(lists, vec, bench.profile, walked);
+    if (vec != nullptr) std::fclose(vec);
+    walk += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    const std::optional<tessaly::InvertedSlots> slots = tessaly::InvertedSlots::load(base);
+    if (!slots) return 1;
+    load += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::Candidates candidates;
+    if (!slots->collectCandidates(bench.profile, 1, candidates).ok()) return 1;
+    inverted += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::Ranking ranking;
+    tessaly::rankCandidates(candidates, bench.profile, ranking);
+    std::vector<tessaly::ResultHit> hits;
+    for (const auto& [score, hit] : ranking) hits.push_back({hit->recordOffset, score});
+    rank += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    if (file == nullptr) return 1;
+    tessaly::writeResultFile(file, base, &hits, 60);
+    std::fclose(file);
+    result += cpuMilliseconds() - t;
+  }
+  const double n = static_cast<double>(references.size());
+  std::cout << "query_ms=" << query / n << " check_ms=" << check / n << " walk_ms=" << walk / n
+            << " load_ms=" << load / n << " inverted_ms=" << inverted / n
+            << " rank_ms=" << rank / n << " result_ms=" << result / n << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -576,10 +630,13 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "find" && (args[4] == "walk" || args[4] == "inverted")) {
     return find(args[1], args[2], args[3], args[4]);
   }
+  if (args.size() >= 4 && args[0] == "phases") {
+    return phases(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+  }
   if (args.size() >= 4 && args[0] == "compare") {
     return compare(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
   }
   std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read|"
-               "documents|invert|find|compare ... (see source)\n";
+               "documents|invert|find|phases|compare ... (see source)\n";
   return 2;
 }
