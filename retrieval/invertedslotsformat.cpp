@@ -18,17 +18,15 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Reads `count` bytes at `offset`; false when they are not all there.
-bool readAt(std::FILE* file, std::uint64_t offset, std::size_t count, std::string& out) {
-  out.resize(count);
+}  // namespace
+
+bool readAt(std::FILE* file, std::uint64_t offset, std::size_t count, unsigned char* out) {
   if (count == 0) return true;
   // std::fseek takes a long, which has 32 bits on Windows.
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return false;
   if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-  return std::fread(out.data(), 1, count, file) == count;
+  return std::fread(out, 1, count, file) == count;
 }
-
-}  // namespace
 
 void appendUint64(std::string& out, std::uint64_t value) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -102,10 +100,11 @@ std::optional<SourceFile> describeSourceFile(const std::string& path) {
   const std::uint64_t length = identity->size;
   const std::size_t headLength =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, kSampleBytes));
-  std::string head;
-  std::string tail;
-  if (!readAt(file.get(), 0, headLength, head) ||
-      !readAt(file.get(), length - headLength, headLength, tail)) {
+  std::string head(headLength, '\0');
+  std::string tail(headLength, '\0');
+  if (!readAt(file.get(), 0, headLength, reinterpret_cast<unsigned char*>(head.data())) ||
+      !readAt(file.get(), length - headLength, headLength,
+              reinterpret_cast<unsigned char*>(tail.data()))) {
     return std::nullopt;
   }
   SourceFile source;
@@ -113,6 +112,13 @@ std::optional<SourceFile> describeSourceFile(const std::string& path) {
   source.modifiedNs = identity->modifiedNs;
   source.sample = digestUpdate(digestUpdate(kDigestStart, head), tail);
   return source;
+}
+
+Status openFailure(const std::string& path) {
+  return platform::pathExists(path)
+             ? Status::failure(StatusCode::kUnreadable, "the inverted slot file cannot be read",
+                               path)
+             : Status::failure(StatusCode::kNotFound, "there is no inverted slot file", path);
 }
 
 std::uint64_t segmentCount(const Header& header) {

@@ -27,11 +27,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/records.h"
+#include "retrieval/status.h"
 
 namespace tessaly::inverted {
 
@@ -75,6 +77,14 @@ std::optional<std::string> decodeHeader(std::string_view bytes, Header& header);
 // Length, modification time and sample digest of the file at path now; none when it
 // is missing or cannot be read.
 std::optional<SourceFile> describeSourceFile(const std::string& path);
+
+// Why the inverted slot file at path cannot be opened: kNotFound when it is not
+// there, else kUnreadable.
+Status openFailure(const std::string& path);
+
+// Reads `count` bytes at `offset` into out; false when they are not all there (or the
+// offset passes what std::fseek can reach here).
+bool readAt(std::FILE* file, std::uint64_t offset, std::size_t count, unsigned char* out);
 
 // The number of segments for a header's counts.
 std::uint64_t segmentCount(const Header& header);
