@@ -27,7 +27,7 @@ using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 // The window a search reads the file through. Blocks come in ascending file order, so
 // one window serves many of them, and a fresh buffer of a whole segment's blocks (which
 // costs a page fault per 4 KiB on first touch) is never needed.
-constexpr std::size_t kWindowSize = std::size_t{1} << 18;
+constexpr std::size_t kWindowSize = std::size_t{1} << 16;
 
 // Reads ascending ranges of one file through a window that moves forward.
 class WindowReader {
@@ -109,6 +109,10 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
     return Status::failure(StatusCode::kDamaged, cause, path_);
   };
   std::vector<Tally> tallies;
+  // Room for every document of the part up front: pages never written cost nothing,
+  // while growing by copies touches (and faults in) about twice the memory.
+  hits.reserve(segments_[last - 1].firstDocument + segments_[last - 1].documents -
+               segments_[first].firstDocument);
   std::setvbuf(file.get(), nullptr, _IONBF, 0);  // the window is the buffer
   WindowReader reader(file.get());
   const auto queryNonZero = static_cast<std::uint32_t>(query.nonZero);
