@@ -5,7 +5,7 @@
 # after 1 % of the documents changed beside a full build, and search time beside reading
 # the index's ".idx" and ".vec" once and beside Xapian omega's MORELIKE query. Prints the
 # ratios.
-#   bench/index.sh [DOCS [MEGABYTES [SEARCH_DOCS]]]   defaults: 20000 200 200,20000,100000
+#   bench/index.sh [DOCS [MEGABYTES [SEARCH_DOCS]]]   defaults: 20000 200 20000,100000
 # SEARCH_DOCS is a comma-separated list of corpus sizes for the search section, which
 # also runs `tessaly find` beside Xapian omega's MORELIKE (installed when missing); a
 # quick run: bench/index.sh 1000 1 200. BUILD_DIR selects the build folder (default
@@ -15,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 docs=${1:-20000}
 megabytes=${2:-200}
-searchDocs=${3:-200,20000,100000}
+searchDocs=${3:-20000,100000}
+[ "${SEARCH_MILLION:-0}" = 1 ] && searchDocs=$searchDocs,1000000
 buildDir=${BUILD_DIR:-build-bench}
 
 # Built every time (an up-to-date build does nothing), so a changed source is measured.
@@ -149,9 +150,14 @@ echo "RATIO incremental / full (target <= 0.10): $(ratio "$incrSeconds" "$freshS
 rm -rf "$work/db/incr"* "$work/db/fresh"*
 [ "$same" = yes ] || exit 1
 
-# The search section runs once per size of SEARCH_DOCS (a comma-separated list): the
-# finder's search beside reading the index once, and `tessaly find` beside Xapian omega's
-# MORELIKE query, both per query on the same reference documents of the same corpus.
+# The search section runs once per size of SEARCH_DOCS (a comma-separated list; with
+# SEARCH_MILLION=1 also at 1,000,000 documents) on documents of realistic size (12 to 30
+# paragraphs of sample sentences, several KB each): the finder's search beside reading
+# the index once; the size and the writing time of the inverted slot file beside the
+# index; one search as `tessaly find` makes it, over the walk and over the inverted
+# file, their result files compared for every threshold (exit 1 when one differs); and
+# both, and `tessaly find` itself, beside Xapian omega's MORELIKE query, per query on
+# the same reference documents of the same corpus.
 if [ "${SKIP_OMEGA:-0}" != 1 ]; then
   omega=/usr/lib/cgi-bin/omega/omega
   if ! command -v omindex >/dev/null || [ ! -x "$omega" ]; then
@@ -197,9 +203,9 @@ for size in ${searchDocs//,/ }; do
   echo "== search at $size documents"
   rm -rf "$work/search" "$work/db/search"* "$work/omega/default" "$work/root/DeskLore/dbdescription.xml" \
     "$work/root/tmp"/*
-  # 1 kB per document, as the build sections' default corpus.
-  "$bench" corpus samples "$work/search" "$size" "$(awk -v n="$size" 'BEGIN { print n / 1000 }')" >/dev/null
-  "$bench" build "$work/prog/" "$work/db/search" "$work/search" | sed 's/^/build: /'
+  "$bench" documents samples "$work/search" "$size" | sed 's/^/corpus: /'
+  buildOut=$("$bench" build "$work/prog/" "$work/db/search" "$work/search")
+  echo "build: $buildOut"
   reference=doc0.txt  # the generator's first document
   "$bench" read "$work/db/search" 1 >/dev/null  # warm the page cache
   readOut=$("$bench" read "$work/db/search" 5)
@@ -207,8 +213,12 @@ for size in ${searchDocs//,/ }; do
   echo "read .idx + .vec once: $(echo "$readOut" | field seconds) s ($(echo "$readOut" | field bytes) bytes)"
   echo "one search:            $(echo "$searchOut" | field seconds) s ($(echo "$searchOut" | field hits) hits written)"
   echo "RATIO search / read at $size documents (target <= 2): $(ratio "$(echo "$searchOut" | field seconds)" "$(echo "$readOut" | field seconds)")"
-  rm -rf "$work/db/search"*
-  [ "${SKIP_OMEGA:-0}" != 1 ] || continue
+
+  # The inverted slot file: written from the index once, after the build.
+  invertOut=$("$bench" invert "$work/db/search")
+  echo "inverted slot file:    $(echo "$invertOut" | field inverted) bytes beside $(echo "$invertOut" | field index) of .idx + .vec, written in $(echo "$invertOut" | field seconds) s"
+  echo "RATIO .inv / (.idx + .vec) at $size documents: $(ratio "$(echo "$invertOut" | field inverted)" "$(echo "$invertOut" | field index)")"
+  echo "RATIO writing .inv / build at $size documents (target <= 0.10): $(ratio "$(echo "$invertOut" | field seconds)" "$(echo "$buildOut" | field seconds)")"
 
   # References spread over the corpus, named by their path below it.
   references=()
@@ -216,6 +226,20 @@ for size in ${searchDocs//,/ }; do
     d=$(( q * size / queries ))
     references+=("f$(( d / 1000 ))/doc$d.txt")
   done
+  if ! "$bench" compare "$work/prog/" "$work/db/search" "${references[@]/#/$work/search/}" >"$work/compare"; then
+    cat "$work/compare"; echo "DIFFERENT: the inverted search's result files differ from the walk's"; exit 1
+  fi
+  echo "result files of walk and inverted search, every threshold 0..100: identical ($(field queries <"$work/compare") queries, $(field candidates <"$work/compare") candidates a query)"
+  phasesOut=$("$bench" phases "$work/prog/" "$work/db/search" "${references[@]/#/$work/search/}")
+  echo "CPU ms a query, step by step (one thread): query vector $(field query_ms <<<"$phasesOut"); walk: check and read .idx $(field check_ms <<<"$phasesOut"), walk $(field walk_ms <<<"$phasesOut"); inverted: load $(field load_ms <<<"$phasesOut"), search $(field inverted_ms <<<"$phasesOut"); both: rank $(field rank_ms <<<"$phasesOut"), result file $(field result_ms <<<"$phasesOut")"
+  walkOut=$(perQuery "$bench" find "$work/prog/" "$work/db/search" "$work/search/{}" walk)
+  invOut=$(perQuery "$bench" find "$work/prog/" "$work/db/search" "$work/search/{}" inverted)
+  echo "find over the walk:     wall $(echo "$walkOut" | field wall) s, cpu $(echo "$walkOut" | field cpu) s per query, $(echo "$walkOut" | field hits) hits (vote >= 60)"
+  echo "find over the inverted: wall $(echo "$invOut" | field wall) s, cpu $(echo "$invOut" | field cpu) s per query, $(echo "$invOut" | field hits) hits (vote >= 60, all $(nproc) cores)"
+  echo "RATIO walk / inverted per query at $size documents: wall $(ratio "$(echo "$walkOut" | field wall)" "$(echo "$invOut" | field wall)"), cpu $(ratio "$(echo "$walkOut" | field cpu)" "$(echo "$invOut" | field cpu)")"
+  rm -rf "$work/db/search"*
+  [ "${SKIP_OMEGA:-0}" != 1 ] || continue
+
   indexOut=$(timed "$tessaly" index "$work/search" -t "$work/root" 2>&1 | tail -n 1)
   omindexOut=$(timed omindex --db "$work/omega/default" --url / "$work/search" 2>&1 | tail -n 1)
   echo "tessaly index:  wall $(echo "$indexOut" | field wall) s, cpu $(echo "$indexOut" | field cpu) s"
@@ -226,4 +250,5 @@ for size in ${searchDocs//,/ }; do
   echo "tessaly find:   wall $(echo "$findOut" | field wall) s, cpu $(echo "$findOut" | field cpu) s per query, $(echo "$findOut" | field hits) hits (vote >= 60)"
   echo "omega MORELIKE: wall $(echo "$omegaOut" | field wall) s, cpu $(echo "$omegaOut" | field cpu) s per query, $(echo "$omegaOut" | field hits) hits (at most 100)"
   echo "RATIO tessaly find / omega MORELIKE per query at $size documents ($queries queries x $rounds): wall $(ratio "$(echo "$findOut" | field wall)" "$(echo "$omegaOut" | field wall)"), cpu $(ratio "$(echo "$findOut" | field cpu)" "$(echo "$omegaOut" | field cpu)")"
+  echo "RATIO omega MORELIKE / find over the inverted per query at $size documents (target >= 2): wall $(ratio "$(echo "$omegaOut" | field wall)" "$(echo "$invOut" | field wall)"), cpu $(ratio "$(echo "$omegaOut" | field cpu)" "$(echo "$invOut" | field cpu)")"
 done

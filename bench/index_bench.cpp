@@ -19,25 +19,48 @@
 //   pairs CORPUS                       baseline: read every file and count byte pairs
 //   search PROGRAM BASE REFERENCE OUT N  the finder's search sequence N times
 //   read BASE                          baseline: read ".idx" and ".vec" once
+//   documents SAMPLES OUT DOCS         generate DOCS documents of realistic size: 12 to
+//                                      30 paragraphs of sample sentences each (several
+//                                      KB), 1000 per sub-folder
+//   invert BASE                        write the inverted slot file of the index at BASE
+//   find PROGRAM BASE REFERENCE walk|inverted  one search as `tessaly find` makes it,
+//                                      without the catalogue: check or load, rank, write
+//                                      the result file (vote >= 60); run once per query
+//   phases PROGRAM BASE REFERENCE...   CPU milliseconds of each step of both searches,
+//                                      the mean over the references (one thread)
+//   compare PROGRAM BASE REFERENCE...  both searches for every reference, their result
+//                                      files compared for every threshold 0..100;
+//                                      exit 1 when one differs
 // Every timed command prints "seconds=<s>" and what it processed; "build" also prints
 // the peak resident memory of the process.
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/bigram.h"
+#include "engine/profile.h"
+#include "engine/scoring.h"
 #include "retrieval/buildindex.h"
+#include "retrieval/indexcheck.h"
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexreuse.h"
+#include "retrieval/invertedslots.h"
+#include "retrieval/resultfile.h"
 #include "retrieval/search.h"
+#include "retrieval/searchwalk.h"
+#include "textextract/textextract.h"
 
 namespace fs = std::filesystem;
 
@@ -360,6 +383,225 @@ int readBaseline(const std::string& base, int iterations) {
   return 0;
 }
 
+
+// Documents as people keep them: 12 to 30 paragraphs of 2 to 5 sentences, each
+// paragraph from one neighbourhood of the sentence pool (one language and topic) with
+// a stranger now and then. Names as `corpus` gives them: f<d / 1000>/doc<d>.txt.
+int documents(const fs::path& samples, const fs::path& out, long count) {
+  const std::vector<std::string> sentences = sampleSentences(samples);
+  if (sentences.empty()) {
+    std::cerr << "no sample sentences under " << samples << "\n";
+    return 1;
+  }
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
+  long long total = 0;
+  for (long d = 0; d < count; ++d) {
+    std::string folderName = "f";
+    folderName += std::to_string(d / 1000);
+    const fs::path folder = out / folderName;
+    if (d % 1000 == 0) fs::create_directories(folder);
+    std::string text;
+    std::size_t at = pick(random);
+    const int paragraphs = 12 + static_cast<int>(random() % 19);
+    for (int p = 0; p < paragraphs; ++p) {
+      const int length = 2 + static_cast<int>(random() % 4);
+      for (int i = 0; i < length; ++i) {
+        at = (random() % 10 == 0) ? pick(random) : (at + 1) % sentences.size();
+        text += sentences[at];
+        text += ' ';
+      }
+      text += "\n\n";
+    }
+    std::ofstream(folder / ("doc" + std::to_string(d) + ".txt"), std::ios::binary) << text;
+    total += static_cast<long long>(text.size());
+  }
+  std::cout << "documents=" << count << " bytes=" << total << "\n";
+  return 0;
+}
+
+int invert(const std::string& base) {
+  const auto start = Clock::now();
+  const tessaly::Status status =
+      tessaly::writeInvertedSlots(tessaly::platform::defaultFileWriter(), base);
+  if (!status.ok()) {
+    std::cerr << status.message() << "\n";
+    return 1;
+  }
+  std::cout << "seconds=" << secondsSince(start)
+            << " inverted=" << fs::file_size(base + tessaly::kInvertedSlotsExtension)
+            << " index=" << fs::file_size(base + ".idx") + fs::file_size(base + ".vec")
+            << "\n";
+  return 0;
+}
+
+// The query as the search makes it: the document's vector reduced by the search profile.
+struct BenchQuery {
+  std::unique_ptr<tessaly::DocumentRecord> record;
+  tessaly::QueryProfile profile;
+};
+
+BenchQuery makeQuery(const std::string& programFolder, const std::string& reference,
+                     const std::string& scratch) {
+  static const tessaly::LanguageProfile searchProfile = [&] {
+    tessaly::LanguageProfile profile;
+    if (tessaly::readProfileFile(tessaly::profileFilePath(programFolder), profile) == 0) {
+      profile = tessaly::builtinPrimaryProfile();
+    }
+    return profile;
+  }();
+  BenchQuery query{std::make_unique<tessaly::DocumentRecord>(reference), {}};
+  tessaly::DocumentRecord& record = *query.record;
+  if (tessaly::textExtract(record, programFolder, scratch, tessaly::ExtensionTable::Finder) != 0) {
+    tessaly::countBigrams(record);
+    tessaly::normalizeVectors(record);
+    tessaly::subtractProfile(record, searchProfile);
+    tessaly::vectorOverlapScore(record, record);
+  }
+  record.releaseSentences();
+  query.profile = {&record.vector, record.weightSum, tessaly::countPositive(record.vector)};
+  return query;
+}
+
+// The candidates of the walk, with the check and the ".idx" read a search makes first.
+bool walkCandidates(const std::string& base, const tessaly::QueryProfile& query,
+                    tessaly::Candidates& candidates) {
+  tessaly::SlotLists lists;
+  if (auto problem = tessaly::checkIndexFiles(base, &lists)) {
+    std::cerr << *problem << "\n";
+    return false;
+  }
+  std::FILE* vec = std::fopen((base + ".vec").c_str(), "rb");
+  tessaly::collectCandidates(lists, vec, query, candidates);
+  if (vec != nullptr) std::fclose(vec);
+  return true;
+}
+
+// The candidates from the inverted slot file, loaded and checked first, on every core.
+bool invertedCandidates(const std::string& base, const tessaly::QueryProfile& query,
+                        tessaly::Candidates& candidates) {
+  tessaly::Status why;
+  const std::optional<tessaly::InvertedSlots> inverted = tessaly::InvertedSlots::load(base, &why);
+  if (inverted) why = inverted->collectCandidates(query, 0, candidates);
+  if (!why.ok()) std::cerr << why.message() << "\n";
+  return why.ok();
+}
+
+// The result file bytes of the ranked candidates for one threshold.
+std::string resultBytes(const std::string& base, tessaly::Candidates& candidates,
+                        const tessaly::QueryProfile& query, int minVote, const std::string& out) {
+  tessaly::Ranking ranking;
+  tessaly::rankCandidates(candidates, query, ranking);
+  std::vector<tessaly::ResultHit> hits;
+  hits.reserve(ranking.size());
+  for (const auto& [score, hit] : ranking) hits.push_back({hit->recordOffset, score});
+  std::FILE* file = std::fopen(out.c_str(), "wb");
+  if (file == nullptr) return std::string();
+  tessaly::writeResultFile(file, base, &hits, minVote);
+  std::fclose(file);
+  return readFile(out);
+}
+
+int find(const std::string& programFolder, const std::string& base, const std::string& reference,
+         const std::string& mode) {
+  const std::string out = base + ".RankOutput.xml";
+  const BenchQuery query = makeQuery(programFolder, reference, out + ".convert.html");
+  tessaly::Candidates candidates;
+  const bool found = mode == "walk" ? walkCandidates(base, query.profile, candidates)
+                                    : invertedCandidates(base, query.profile, candidates);
+  if (!found) return 1;
+  const std::string result = resultBytes(base, candidates, query.profile, 60, out);
+  // One line per hit, as `tessaly find` prints them, so the script counts hits alike.
+  for (std::size_t at = result.find("<document>"); at != std::string::npos;
+       at = result.find("<document>", at + 1)) {
+    std::cout << "hit\t\n";
+  }
+  return 0;
+}
+
+int compare(const std::string& programFolder, const std::string& base,
+            const std::vector<std::string>& references) {
+  const std::string out = base + ".compare.xml";
+  long differing = 0;
+  long candidates = 0;
+  for (const std::string& reference : references) {
+    const BenchQuery query = makeQuery(programFolder, reference, out + ".convert.html");
+    tessaly::Candidates walk;
+    tessaly::Candidates inverted;
+    if (!walkCandidates(base, query.profile, walk) ||
+        !invertedCandidates(base, query.profile, inverted)) {
+      return 1;
+    }
+    candidates += static_cast<long>(walk.size());
+    for (int minVote = 0; minVote <= 100; ++minVote) {
+      tessaly::Candidates walkCopy = walk;
+      tessaly::Candidates invertedCopy = inverted;
+      if (resultBytes(base, walkCopy, query.profile, minVote, out) !=
+          resultBytes(base, invertedCopy, query.profile, minVote, out)) {
+        std::cerr << "DIFFERENT: " << reference << " at threshold " << minVote << "\n";
+        ++differing;
+        break;
+      }
+    }
+  }
+  const long queries = std::max<long>(1, static_cast<long>(references.size()));
+  std::cout << "queries=" << references.size() << " differing=" << differing
+            << " candidates=" << candidates / queries << "\n";
+  return differing == 0 ? 0 : 1;
+}
+
+
+// Process CPU time in milliseconds (all threads).
+double cpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Where the CPU time of one search goes, step by step, so a ratio can be read against
+// the steps the two searches share (the query's vector, ranking, the result file).
+int phases(const std::string& programFolder, const std::string& base,
+           const std::vector<std::string>& references) {
+  const std::string out = base + ".phases.xml";
+  double query = 0, check = 0, walk = 0, load = 0, inverted = 0, rank = 0, result = 0;
+  for (const std::string& reference : references) {
+    double t = cpuMilliseconds();
+    const BenchQuery bench = makeQuery(programFolder, reference, out + ".convert.html");
+    query += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::SlotLists lists;
+    if (tessaly::checkIndexFiles(base, &lists)) return 1;
+    check += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::Candidates walked;
+    std::FILE* vec = std::fopen((base + ".vec").c_str(), "rb");
+    tessaly::collectCandidates(lists, vec, bench.profile, walked);
+    if (vec != nullptr) std::fclose(vec);
+    walk += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    const std::optional<tessaly::InvertedSlots> slots = tessaly::InvertedSlots::load(base);
+    if (!slots) return 1;
+    load += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::Candidates candidates;
+    if (!slots->collectCandidates(bench.profile, 1, candidates).ok()) return 1;
+    inverted += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    tessaly::Ranking ranking;
+    tessaly::rankCandidates(candidates, bench.profile, ranking);
+    std::vector<tessaly::ResultHit> hits;
+    for (const auto& [score, hit] : ranking) hits.push_back({hit->recordOffset, score});
+    rank += cpuMilliseconds() - t;
+    t = cpuMilliseconds();
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    if (file == nullptr) return 1;
+    tessaly::writeResultFile(file, base, &hits, 60);
+    std::fclose(file);
+    result += cpuMilliseconds() - t;
+  }
+  const double n = static_cast<double>(references.size());
+  std::cout << "query_ms=" << query / n << " check_ms=" << check / n << " walk_ms=" << walk / n
+            << " load_ms=" << load / n << " inverted_ms=" << inverted / n
+            << " rank_ms=" << rank / n << " result_ms=" << result / n << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +623,20 @@ int main(int argc, char** argv) {
     return search(args[1], args[2], args[3], args[4], std::stoi(args[5]));
   }
   if (args.size() == 3 && args[0] == "read") return readBaseline(args[1], std::stoi(args[2]));
-  std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read ... (see source)\n";
+  if (args.size() == 4 && args[0] == "documents") {
+    return documents(args[1], args[2], std::stol(args[3]));
+  }
+  if (args.size() == 2 && args[0] == "invert") return invert(args[1]);
+  if (args.size() == 5 && args[0] == "find" && (args[4] == "walk" || args[4] == "inverted")) {
+    return find(args[1], args[2], args[3], args[4]);
+  }
+  if (args.size() >= 4 && args[0] == "phases") {
+    return phases(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+  }
+  if (args.size() >= 4 && args[0] == "compare") {
+    return compare(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+  }
+  std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read|"
+               "documents|invert|find|phases|compare ... (see source)\n";
   return 2;
 }

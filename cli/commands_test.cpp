@@ -270,7 +270,8 @@ TEST_F(CommandsTest, RemoveDeleteIndexDeletesOnlyTheIndexFilesAndNeverDuringABui
   writeFile(indexFolder / "notes.txt", "mine");
   const std::set<std::string> indexFiles = {dbName(),          dbName() + ".inh",
                                             dbName() + ".idx", dbName() + ".vec",
-                                            dbName() + ".wdx", dbName() + ".stamp"};
+                                            dbName() + ".wdx", dbName() + ".stamp",
+                                            dbName() + ".inv"};
   for (const std::string& name : indexFiles) {
     ASSERT_TRUE(fs::exists(indexFolder / name)) << name;
   }
@@ -288,7 +289,7 @@ TEST_F(CommandsTest, RemoveDeleteIndexDeletesOnlyTheIndexFilesAndNeverDuringABui
   ProgramRun remove = tessaly({"remove", dbName(), "--delete-index", rootOption()});
   ASSERT_EQ(remove.status, 0) << remove.err;
   EXPECT_EQ(remove.out, "removed DB " + dbName() + " of " + docs_.string() +
-                            " and deleted its 8 index files in " + indexFolder.string() + "\n");
+                            " and deleted its 9 index files in " + indexFolder.string() + "\n");
   EXPECT_TRUE(readCatalogue(cataloguePath(), "/t").empty());
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(indexFolder)) {
@@ -1121,8 +1122,8 @@ TEST_F(CommandsTest, KilledRebuildsLeaveTheOldDbOrTheNewOneWhole) {
   EXPECT_EQ(hits(), after);
   const std::string n = dbName();
   EXPECT_EQ(filesIn(docs_ / n),
-            (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".stamp", n + ".vec",
-                                      n + ".wdx"}));
+            (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".inv", n + ".stamp",
+                                      n + ".vec", n + ".wdx"}));
 }
 
 // Ctrl-C and SIGTERM reach the build while a converter holds it: the converter is a
@@ -1219,7 +1220,7 @@ TEST_F(CommandsTest, AnIndexIsAsPrivateAsItsMostPrivateDocument) {
     const fs::perms others = fs::perms::others_all | fs::perms::group_all;
     EXPECT_EQ((fs::status(docs_ / n).permissions() & others) == fs::perms::none, c.ownerOnly);
     const std::vector<std::string> files = filesIn(docs_ / n);
-    ASSERT_EQ(files.size(), 6u);
+    ASSERT_EQ(files.size(), 7u);
     for (const std::string& name : files) {
       const fs::path file = docs_ / n / name;
       EXPECT_EQ((fs::status(file).permissions() & others) == fs::perms::none, c.ownerOnly) << name;

@@ -20,9 +20,10 @@ inline constexpr std::array<const char*, 5> kIndexFileExtensions = {"", ".inh", 
 // the index never open it.
 inline constexpr const char* kStampExtension = ".stamp";
 
-// Every file a build writes and commits as one: the index files and the stamp.
-inline constexpr std::array<const char*, 6> kBuildFileExtensions = {"",     ".inh", ".idx",
-                                                                    ".wdx", ".vec", ".stamp"};
+// Every file a build writes and commits as one: the index files, the stamp and the
+// inverted slot file (invertedslots.h), which searches check against the index files.
+inline constexpr std::array<const char*, 7> kBuildFileExtensions = {
+    "", ".inh", ".idx", ".wdx", ".vec", ".stamp", ".inv"};
 
 // indexBase + ".building": the base path a build writes its new index files under.
 std::string stagingBase(const std::string& indexBase);

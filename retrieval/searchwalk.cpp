@@ -16,8 +16,6 @@
 namespace tessaly {
 namespace {
 
-constexpr uint32_t kPreFilterLimit = 22;   // (10 × m) div shared must stay below this
-constexpr uint32_t kSharedFilterLimit = 15;  // queryNonZero div shared must stay below this
 constexpr std::size_t kVecBufferSize = 1 << 16;
 
 struct FileCloser {
@@ -118,15 +116,6 @@ int32_t countPositive(const BigramVector& vector) {
   return count;
 }
 
-int64_t slotOverlap(int32_t documentWeight, int32_t queryWeight) {
-  const int64_t w = documentWeight;
-  const int64_t q = queryWeight;
-  if (q <= 0) return 0;
-  if (q >= w) return w;
-  if (w - q < q) return 2 * q - w;
-  return 0;
-}
-
 void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfile& query,
                        Candidates& candidates) {
   if (vec == nullptr || query.weights == nullptr) return;
@@ -152,11 +141,9 @@ void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfil
     uint32_t shared = 0;
     for (uint32_t i = 0; i < count; ++i) shared += inQuery[slots[i]];
 
-    const uint32_t smaller = std::min(static_cast<uint32_t>(query.nonZero), count);
-    const uint32_t divisor = shared == 0 ? 1 : shared;
-    // An entry sharing no slot can pass the pre-filter but never the second filter, so
-    // its weights are not read at all.
-    if ((10 * smaller) / divisor < kPreFilterLimit && shared > 0 &&
+    // Both filters need the counts alone, so the weights of an entry that fails either
+    // (or shares no slot) are not read at all.
+    if (shared > 0 && passesCandidateFilters(static_cast<uint32_t>(query.nonZero), count, shared) &&
         reader.read(vecBase, count, weights)) {
       int64_t documentWeightSum = 0;
       int64_t overlap = 0;
@@ -164,15 +151,13 @@ void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfil
         documentWeightSum += weights[i];
         overlap += slotOverlap(weights[i], queryWeightAt(query, slots[i]));
       }
-      if (static_cast<uint32_t>(query.nonZero) / shared < kSharedFilterLimit) {
-        HitRecord hit;
-        hit.recordOffset = recordOffset;
-        hit.documentWeightSum = saturateToInt32(documentWeightSum);
-        hit.documentNonZero = static_cast<int32_t>(count);
-        hit.shared = static_cast<int32_t>(shared);
-        hit.overlap = saturateToInt32(overlap);
-        candidates.emplace(recordOffset, hit);  // keeps the first hit at an offset
-      }
+      HitRecord hit;
+      hit.recordOffset = recordOffset;
+      hit.documentWeightSum = saturateToInt32(documentWeightSum);
+      hit.documentNonZero = static_cast<int32_t>(count);
+      hit.shared = static_cast<int32_t>(shared);
+      hit.overlap = saturateToInt32(overlap);
+      candidates.emplace(recordOffset, hit);  // keeps the first hit at an offset
     }
     p += 4 + count;
     vecBase += count;

@@ -55,7 +55,25 @@ int32_t countPositive(const BigramVector& vector);
 
 // The overlap contribution of one slot with document weight w and query weight q:
 // w when q >= w, 2q - w when w - q < q, else nothing; nothing when q <= 0.
-int64_t slotOverlap(int32_t documentWeight, int32_t queryWeight);
+// Inline: both searches call it once per posting they read.
+inline int64_t slotOverlap(int32_t documentWeight, int32_t queryWeight) {
+  const int64_t w = documentWeight;
+  const int64_t q = queryWeight;
+  // Selections rather than branches: which case applies changes from one posting to
+  // the next, and mispredicted branches cost more than computing all three.
+  const int64_t beyond = 2 * q - w;  // w - q < q exactly when this is > 0
+  const int64_t positive = q >= w ? w : (beyond > 0 ? beyond : 0);
+  return q > 0 ? positive : 0;
+}
+
+// The two filters a document passes to become a candidate, given the query's slots
+// with weight > 0 (queryNonZero), the document's stored slots (count) and the slots
+// they share (shared > 0): the pre-filter (10 x the smaller count) div shared < 22,
+// and queryNonZero div shared < 15. Both searches decide by this one rule.
+inline bool passesCandidateFilters(uint32_t queryNonZero, uint32_t count, uint32_t shared) {
+  const uint32_t smaller = queryNonZero < count ? queryNonZero : count;
+  return (10 * smaller) / shared < 22 && queryNonZero / shared < 15;
+}
 
 // Walks every entry of `lists`, applies the pre-filter, reads the weights of examined
 // entries from `vec` (positioned by the counts of the earlier entries) and adds the
