@@ -3,6 +3,8 @@
 // the candidate walk, the ranking and the hits as values.
 #include "retrieval/index.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexfiles.h"
 #include "retrieval/indexprofile.h"
+#include "retrieval/invertedslots.h"
 #include "retrieval/resultfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -27,12 +30,21 @@ namespace tessaly {
 // without a lock.
 struct Index::Loaded {
   std::shared_ptr<const SlotLists> slotLists;  // never null; empty for a DB never built
+                                               // and when `inverted` loaded
+  std::optional<InvertedSlots> inverted;       // the postings, when the file is fit
+  Status invertedStatus;                       // why `inverted` is none
+  // Set by the first search that finds a block of `inverted` damaged; later ones walk.
+  mutable std::atomic<bool> invertedFailed{false};
   std::unique_ptr<LanguageProfile> profile;
   std::string recordPath;
   std::string vecPath;
 };
 
 namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 std::string defaultProgramFolder() {
   const std::optional<std::string> own = platform::ownExecutablePath();
@@ -80,6 +92,15 @@ Status Index::open() {
                                platform::describeFileStatus(finished),
                            base_);
   }
+  // The inverted slot file checks itself against every index file it was made from,
+  // so a DB that has a fit one needs no read of ".idx" at all.
+  Status invertedWhy;
+  std::optional<InvertedSlots> inverted = InvertedSlots::load(base_, &invertedWhy);
+  if (inverted) {
+    openUnchecked(std::make_shared<const SlotLists>());
+    loaded_->inverted = std::move(inverted);
+    return Status::success();
+  }
   SlotLists checked;
   std::string concerns;
   if (std::optional<std::string> problem = checkIndexFiles(base_, &checked, &concerns)) {
@@ -90,7 +111,18 @@ Status Index::open() {
     checked.clear();
   }
   openUnchecked(std::make_shared<const SlotLists>(std::move(checked)));
+  if (!neverBuilt(base_)) loaded_->invertedStatus = std::move(invertedWhy);
   return Status::success();
+}
+
+Status Index::invertedSlotsStatus() const {
+  if (!loaded_) return Status::success();
+  if (loaded_->invertedFailed.load()) {
+    return Status::failure(StatusCode::kDamaged,
+                           "a block of it failed its check during a search",
+                           base_ + kInvertedSlotsExtension);
+  }
+  return loaded_->invertedStatus;
 }
 
 void Index::openUnchecked(std::shared_ptr<const SlotLists> slotLists) {
@@ -132,21 +164,57 @@ SearchResult Index::findSimilar(const BigramVector& query, int minVote) const {
   return rankAndSelect(profileOf(query), minVote);
 }
 
-void Index::collect(const QueryProfile& query, Candidates& candidates) const {
-  if (!loaded_ || loaded_->slotLists->empty()) return;
-  // Opened per search: every search reads ".vec" through its own file position.
-  std::FILE* vec = std::fopen(loaded_->vecPath.c_str(), "rb");
+namespace {
+
+// The walk over `lists`; ".vec" is opened per search, so every search reads it through
+// its own file position.
+void walk(const SlotLists& lists, const std::string& vecPath, const QueryProfile& query,
+          Candidates& candidates) {
+  if (lists.empty()) return;
+  std::FILE* vec = std::fopen(vecPath.c_str(), "rb");
   if (vec == nullptr) return;
-  collectCandidates(*loaded_->slotLists, vec, query, candidates);
+  collectCandidates(lists, vec, query, candidates);
   std::fclose(vec);
+}
+
+}  // namespace
+
+void Index::collect(const QueryProfile& query, Candidates& candidates) const {
+  if (!loaded_) return;
+  if (loaded_->inverted) {
+    if (!loaded_->invertedFailed.load() &&
+        loaded_->inverted->collectCandidates(query, options_.threads, candidates).ok()) {
+      return;
+    }
+    // A block that failed its checksum (the file changed after open): the walk over slot
+    // lists checked now answers instead, in this search and the later ones; a damaged
+    // index answers nothing.
+    loaded_->invertedFailed.store(true);
+    candidates.clear();
+    SlotLists checked;
+    if (!checkIndexFiles(base_, &checked)) walk(checked, loaded_->vecPath, query, candidates);
+    return;
+  }
+  walk(*loaded_->slotLists, loaded_->vecPath, query, candidates);
 }
 
 SearchResult Index::rankAndSelect(const QueryProfile& query, int minVote) const {
   SearchResult result;
   Candidates candidates;
   collect(query, candidates);
-  Ranking ranking;
-  rankCandidates(candidates, query, ranking);
+  // Best first; candidates come in ascending record offset, and the stable sort keeps
+  // that order among equal scores, as the result file's ranking does.
+  std::vector<std::pair<int32_t, const HitRecord*>> ranking;
+  ranking.reserve(candidates.size());
+  for (auto& [offset, hit] : candidates) {
+    hit.score = scoreCandidate(hit, query);
+    ranking.emplace_back(hit.score, &hit);
+  }
+  std::stable_sort(ranking.begin(), ranking.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // One open record file for every hit read.
+  std::unique_ptr<std::FILE, FileCloser> records(
+      ranking.empty() ? nullptr : std::fopen(loaded_->recordPath.c_str(), "rb"));
   // The result file's selection: the vote value (before truncation) against minVote
   // taken unsigned, so a negative minVote keeps none; at most 1001 counted; a record
   // that cannot be read is counted but left out.
@@ -157,7 +225,7 @@ SearchResult Index::rankAndSelect(const QueryProfile& query, int minVote) const 
     if (result.counted > kMaxWrittenCount) break;
     ++result.counted;
     const std::unique_ptr<DocumentRecord> record =
-        readIndexRecord(loaded_->recordPath, hit->recordOffset);
+        records ? readIndexRecord(records.get(), hit->recordOffset) : nullptr;
     if (!record) continue;
     IndexHit found;
     found.vote = truncateToInt32(vote);

@@ -98,6 +98,13 @@ class Index {
   // The lists are shared, not copied: the layer keeps one set for every search.
   void openUnchecked(std::shared_ptr<const SlotLists> slotLists);
 
+  // Why searches do not use the inverted slot file (invertedslots.h) but walk every
+  // slot list: kNotFound when there is none (a DB built before it existed), kDamaged
+  // when it is damaged or older than the index files. Ok when they use it, and before
+  // open(). A file that loaded but turns out damaged in a search (a block fails its
+  // checksum) is kDamaged from then on; that search and the later ones walk.
+  Status invertedSlotsStatus() const;
+
   // Builds the index anew from `documents` (in list order) into staging files beside
   // the old one, reusing unchanged records unless options.fullBuild, and moves the new
   // files into place when every write succeeded. The report says what was read,
@@ -108,8 +115,9 @@ class Index {
 
  private:
   struct Loaded;
-  // The candidates of a query: today the walk over every slot list. The seam where a
-  // second source plugs in; it must give the same candidates.
+  // The candidates of a query: from the inverted slot file when it loaded, else (and
+  // when a block of it turns out damaged) the walk over every slot list; both give the
+  // same candidates.
   void collect(const QueryProfile& query, Candidates& candidates) const;
   // Scores and ranks the candidates and reads the records of the selected hits.
   SearchResult rankAndSelect(const QueryProfile& query, int minVote) const;

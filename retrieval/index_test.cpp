@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <filesystem>
 #include <thread>
 
 #include "engine/bigram.h"
 #include "engine/profile.h"
+#include "retrieval/invertedslots.h"
 #include "retrieval/resultfile.h"
 #include "retrieval/searchwalk.h"
 #include "retrieval/testsupport/indexsupport.h"
@@ -150,6 +152,55 @@ TEST_F(IndexSamplesTest, ResultFileFromTheHitsIsTheFileTheRecordsGiveAtEveryThre
     }
   }
   EXPECT_GE(queriesWithLesserHits, 2);
+}
+
+// The same DB searched through its inverted slot file, without one (a DB built before
+// it existed) and with a damaged one: the same hits every time, and the status says
+// which way the search went.
+TEST_F(IndexSamplesTest, TheInvertedSlotFileGivesTheWalksHitsAndADamagedOneIsNotTrusted) {
+  Index walked(base(), options());
+  ASSERT_TRUE(walked.open().ok());
+  EXPECT_EQ(walked.invertedSlotsStatus().code, StatusCode::kNotFound);
+
+  const std::string invBase = scratch_->file("samples-inv");
+  build(*scratch_, invBase, documentsBelow(kSamples));
+  ASSERT_TRUE(writeInvertedSlots(platform::defaultFileWriter(), invBase).ok());
+  const struct {
+    const char* name;
+    bool damage;  // one byte in the middle of the file flipped
+    StatusCode expected;
+  } cases[] = {{"fit", false, StatusCode::kOk}, {"damaged", true, StatusCode::kDamaged}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.damage) {
+      const std::string path = invBase + ".inv";
+      std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+      const auto middle = static_cast<std::streamoff>(fs::file_size(path) / 2);
+      file.seekg(middle);
+      const char byte = static_cast<char>(file.get() ^ 0x5a);
+      file.seekp(middle);
+      file.put(byte);
+    }
+    Index index(invBase, IndexOptions{scratch_->folder(), 2});
+    ASSERT_TRUE(index.open().ok());
+    for (const char* document : {"en/bicycle-repair.txt", "de/rezept-apfelkuchen.txt"}) {
+      const auto query = queryOf(*scratch_, kSamples + document);
+      for (int minVote : {0, 40, 70, 100}) {
+        SCOPED_TRACE(std::string(document) + " at " + std::to_string(minVote));
+        const SearchResult expected = walked.findSimilar(query->vector, minVote);
+        const SearchResult found = index.findSimilar(query->vector, minVote);
+        ASSERT_EQ(found.hits.size(), expected.hits.size());
+        for (std::size_t i = 0; i < found.hits.size(); ++i) {
+          // Offsets and paths agree too: both DBs hold the same records in the same order.
+          EXPECT_EQ(found.hits[i], expected.hits[i]) << i;
+        }
+        EXPECT_EQ(found.counted, expected.counted);
+      }
+    }
+    // Damage is found when the file loads or at the latest when a search reads the block.
+    EXPECT_EQ(index.invertedSlotsStatus().code, c.expected)
+        << index.invertedSlotsStatus().message();
+  }
 }
 
 TEST_F(IndexSamplesTest, ADocumentRanksAsItsVector) {

@@ -252,4 +252,8 @@ std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, u
   return record;
 }
 
+std::unique_ptr<DocumentRecord> readIndexRecord(std::FILE* recordFile, uint32_t offset) {
+  return readRecordEntry(recordFile, offset);
+}
+
 }  // namespace tessaly

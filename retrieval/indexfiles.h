@@ -67,4 +67,8 @@ AppendOutcome appendStoredRecord(IndexFileSet& files, const StoredRecord& stored
 std::unique_ptr<DocumentRecord> readIndexRecord(const std::string& recordPath, uint32_t offset,
                                                 Status* failure = nullptr);
 
+// readIndexRecord on a record file the caller opened read-only ("rb"), so a search that
+// reads many hits opens the file once. Null when the entry is not whole.
+std::unique_ptr<DocumentRecord> readIndexRecord(std::FILE* recordFile, uint32_t offset);
+
 }  // namespace tessaly

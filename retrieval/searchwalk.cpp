@@ -164,15 +164,19 @@ void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfil
   }
 }
 
+int32_t scoreCandidate(const HitRecord& hit, const QueryProfile& query) {
+  // Left to right in double precision, each partial score truncated toward zero.
+  const double scoreQ = static_cast<double>(hit.overlap) * 10000.0 / query.weightSum *
+                        hit.shared / query.nonZero;
+  const double scoreD = static_cast<double>(hit.overlap) * 10000.0 / hit.documentWeightSum *
+                        hit.shared / hit.documentNonZero;
+  const int64_t sum = static_cast<int64_t>(truncateToInt32(scoreQ)) + truncateToInt32(scoreD);
+  return static_cast<int32_t>(sum / 2);
+}
+
 void rankCandidates(Candidates& candidates, const QueryProfile& query, Ranking& ranking) {
   for (auto& [offset, hit] : candidates) {
-    // Left to right in double precision, each partial score truncated toward zero.
-    const double scoreQ = static_cast<double>(hit.overlap) * 10000.0 / query.weightSum *
-                          hit.shared / query.nonZero;
-    const double scoreD = static_cast<double>(hit.overlap) * 10000.0 /
-                          hit.documentWeightSum * hit.shared / hit.documentNonZero;
-    const int64_t sum = static_cast<int64_t>(truncateToInt32(scoreQ)) + truncateToInt32(scoreD);
-    hit.score = static_cast<int32_t>(sum / 2);
+    hit.score = scoreCandidate(hit, query);
     ranking.emplace(hit.score, &hit);
   }
 }

@@ -83,6 +83,10 @@ inline bool passesCandidateFilters(uint32_t queryNonZero, uint32_t count, uint32
 void collectCandidates(const SlotLists& lists, std::FILE* vec, const QueryProfile& query,
                        Candidates& candidates);
 
+// A candidate's score 0..10,000 against the query: the mean of the overlap's share of
+// the query and of the document, each scaled by the shared slots and truncated.
+int32_t scoreCandidate(const HitRecord& hit, const QueryProfile& query);
+
 // Scores every candidate (ascending record offset) and adds it to `ranking`.
 void rankCandidates(Candidates& candidates, const QueryProfile& query, Ranking& ranking);
 
