@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The index-building worker: folder walk, staged index files beside the old ones, one
-// engine call per folder through the document list file, and the catalogue update.
+// The index-building worker: folder walk, the tree's document list, one engine build of
+// the whole list with progress by folder, and the catalogue update.
 #include "finder/indexworker.h"
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "retrieval/index.h"
 #include "retrieval/indexcommit.h"
-#include "retrieval/indexreuse.h"
+#include "finder/buildscratch.h"
 #include "finder/catalogueedit.h"
 #include "finder/documentlist.h"
 #include "finder/folderwalk.h"
@@ -190,6 +191,13 @@ std::string commitLockPath(const std::string& tempFolder, const std::string& ind
   return platform::joinPath(tempFolder, name);
 }
 
+std::string buildScratchFolder(const std::string& tempFolder, const std::string& indexFolder) {
+  char name[64];
+  std::snprintf(name, sizeof name, "build-%016llx",
+                static_cast<unsigned long long>(pathHash(indexFolder)));
+  return platform::joinPath(tempFolder, name);
+}
+
 IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
                             IndexObserver& observer) {
   IndexOutcome outcome;
@@ -254,99 +262,90 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       outcome.failure = folderRights;
     }
   }
+  std::optional<BuildScratch> scratch;
   if (outcome.failure.ok()) {
-    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
-    outcome.failure = startStagedIndex(writer, indexBase);
+    outcome.failure = BuildScratch::create(
+        writer, buildScratchFolder(job.paths.tempFolder, indexFolder), scratch);
   }
-  const std::string staging = stagingBase(indexBase);
-  for (const char* extension : kBuildFileExtensions) {
-    if (outcome.failure.ok()) {
-      // The commit moves these files into place with the rights they have now.
-      outcome.failure = platform::setOwnerOnly(staging + extension, outcome.ownerOnly);
+  // The whole tree's documents in walk order: one list, so the engine's workers go on
+  // from one folder into the next instead of waiting at every folder's end.
+  DocumentList documents;
+  std::vector<std::string> paths;
+  std::vector<std::size_t> folderEnds;  // documents up to and including each folder
+  if (outcome.failure.ok()) {
+    for (const FolderDocuments& folder : collected.folders) {
+      for (const std::string& path : folder.documents) {
+        documents.push_back(
+            {"", "", path, deriveHtmlResult(path, scratch->folder(), platform::pathSeparator())});
+        paths.push_back(path);
+      }
+      folderEnds.push_back(documents.size());
+    }
+    // The list file is still written where a build starts, for anyone who follows the
+    // build through it; the engine takes the list from memory. A scratch folder that
+    // cannot hold it is no place for the converters' output either: the build stops.
+    outcome.failure = writeDocumentListFile(paths, scratch->documentListPath(), job.writer);
+    if (!outcome.failure.ok()) {
+      outcome.foldersSkipped = static_cast<int>(tree.folders.size());
     }
   }
   if (!outcome.failure.ok()) {
-    discardStagedIndex(writer, indexBase);
+    observer.showPathField(job.documentPath);
+    observer.showCaption(kCaption);
     outcome.status = IndexStatus::kIndexFailed;
     return outcome;
   }
-  observer.showProgress(progress.rescale(tree.totalFiles));
-  observer.clearResults();
 
-  // The old index stays in place until the commit: its unchanged records are copied
-  // from there into the staged files.
-  IndexReuse reuse(writer, indexBase, staging, job.programFolder, !job.fullBuild);
-  outcome.fullBuildReason = reuse.fullBuildReason();
-  for (std::size_t i = 0; i < tree.folders.size(); ++i) {
-    if (cancelled()) {
-      break;
+  // The engine counts documents; the window shows the folder at work and moves the bar
+  // once per folder, after its last document.
+  std::size_t nextFolder = 0;
+  auto finishFoldersUpTo = [&](std::size_t done) {
+    while (nextFolder < folderEnds.size() && folderEnds[nextFolder] <= done) {
+      ++outcome.folders;
+      observer.showProgress(progress.folderBuilt(collected.folders[nextFolder].fileCount));
+      ++nextFolder;
+      if (nextFolder < tree.folders.size()) observer.showCaption(tree.folders[nextFolder]);
     }
-    const std::string& folder = tree.folders[i];
-    observer.showCaption(folder);
-    const FolderDocuments& documents = collected.folders[i];
-    {
-      // The document list file and the converters' scratch files in the temp folder
-      // are shared by every build of this install: one folder at a time across
-      // processes, so no build reads another's list.
-      std::optional<platform::FileLock> scratchLock =
-          platform::FileLock::acquire(job.paths.documentListPath + ".lock");
-      outcome.failure =
-          scratchLock ? writeDocumentListFile(documents.documents, job.paths.documentListPath,
-                                              job.writer)
-                      : canCreateLockFile(job.paths.documentListPath + ".lock");
-      if (scratchLock && outcome.failure.ok()) {
-        BuildIndexReport report;
-        buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
-                              job.programFolder, report, job.writer, job.workers, &reuse,
-                              job.cancel);
-        outcome.documents += report.recordsWritten;
-        outcome.reused += report.recordsReused;
-        outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
-                               report.skipped.end());
-        outcome.partlyRead.insert(outcome.partlyRead.end(), report.partlyRead.begin(),
-                                  report.partlyRead.end());
-        outcome.failure = report.failure;
-      } else {
-        // Building from an old list would index another folder's documents, and an
-        // index without this folder's would pass for a whole one.
-        ++outcome.foldersSkipped;
-        if (outcome.failure.ok()) {
-          outcome.failure = platform::FileStatus::failure(platform::FileError::kOther,
-                                                          job.paths.documentListPath);
-        }
-      }
+  };
+  BuildOptions options;
+  options.workers = job.workers;
+  options.fullBuild = job.fullBuild;
+  options.writer = job.writer;
+  options.ownerOnly = outcome.ownerOnly;
+  options.cancel = job.cancel;
+  options.commitLock = [&commitLock]() -> std::shared_ptr<void> {
+    return std::make_shared<std::optional<platform::FileLock>>(
+        platform::FileLock::acquire(commitLock));
+  };
+  options.progress = [&](std::size_t done, std::size_t) {
+    if (done == 0) {
+      // The staged files are ready: the build is on.
+      observer.showProgress(progress.rescale(tree.totalFiles));
+      observer.clearResults();
+      if (!tree.folders.empty()) observer.showCaption(tree.folders.front());
     }
-    if (!outcome.failure.ok()) {
-      break;
-    }
-    ++outcome.folders;
-    observer.showProgress(progress.folderBuilt(documents.fileCount));
-  }
-  if (outcome.failure.ok() && cancelled()) {
-    // Whatever was staged is a part of the tree: it never replaces the old index.
-    discardStagedIndex(writer, indexBase);
-    observer.showPathField(job.documentPath);
-    observer.showCaption(kCaption);
+    finishFoldersUpTo(done);
+  };
+  BuildIndexReport report;
+  Index index(indexBase, IndexOptions{job.programFolder, 0});
+  const Status built = index.build(documents, options, report);
+  scratch.reset();
+  outcome.documents = report.recordsWritten;
+  outcome.reused = report.recordsReused;
+  outcome.fullBuildReason = report.fullBuildReason;
+  outcome.skipped = std::move(report.skipped);
+  outcome.partlyRead = std::move(report.partlyRead);
+  outcome.failure = report.failure;
+  observer.showPathField(job.documentPath);
+  observer.showCaption(kCaption);
+  if (built.code == StatusCode::kCancelled) {
     outcome.status = IndexStatus::kCancelled;
     return outcome;
   }
-  if (outcome.failure.ok()) {
-    // Also closes the old index files, which the commit replaces.
-    outcome.failure = reuse.writeStamp();
-  }
-  if (outcome.failure.ok()) {
-    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
-    outcome.failure = commitStagedIndex(writer, indexBase);
-  }
-  if (!outcome.failure.ok()) {
-    discardStagedIndex(writer, indexBase);
-    observer.showPathField(job.documentPath);
-    observer.showCaption(kCaption);
+  if (!built.ok()) {
     outcome.status = IndexStatus::kIndexFailed;
     return outcome;
   }
-  observer.showPathField(job.documentPath);
-  observer.showCaption(kCaption);
 
   outcome.date = now;
   outcome.catalogueWritten = stampCatalogue(job, now, outcome);
