@@ -147,6 +147,63 @@ CollectedTree collectTree(const FolderTree& tree, const std::string& indexFolder
   return collected;
 }
 
+// The whole tree's documents in walk order, as one list for the engine: its workers
+// then go on from one folder into the next instead of waiting at every folder's end.
+// Converter output goes to the build's scratch folder.
+struct TreeList {
+  DocumentList documents;
+  std::vector<std::string> paths;       // the documents' paths, for the list file
+  std::vector<std::size_t> folderEnds;  // documents up to and including each folder
+};
+
+TreeList listTree(const CollectedTree& collected, const std::string& scratchFolder) {
+  TreeList list;
+  for (const FolderDocuments& folder : collected.folders) {
+    for (const std::string& path : folder.documents) {
+      list.documents.push_back(
+          {"", "", path, deriveHtmlResult(path, scratchFolder, platform::pathSeparator())});
+      list.paths.push_back(path);
+    }
+    list.folderEnds.push_back(list.documents.size());
+  }
+  return list;
+}
+
+// Turns the engine's count of documents done into the window's steps: the caption shows
+// the folder at work, the bar moves once per folder, after its last document.
+class FolderSteps {
+ public:
+  FolderSteps(const FolderTree& tree, const CollectedTree& collected, const TreeList& list,
+              BuildProgress& progress, IndexObserver& observer)
+      : tree_(tree), collected_(collected), list_(list), progress_(progress), observer_(observer) {}
+
+  // The build's progress callback; returns the folders done so far.
+  int documentsDone(std::size_t done) {
+    if (done == 0 && !started_) {
+      // The staged files are ready: the build is on.
+      started_ = true;
+      observer_.showProgress(progress_.rescale(tree_.totalFiles));
+      observer_.clearResults();
+      if (!tree_.folders.empty()) observer_.showCaption(tree_.folders.front());
+    }
+    while (next_ < list_.folderEnds.size() && list_.folderEnds[next_] <= done) {
+      observer_.showProgress(progress_.folderBuilt(collected_.folders[next_].fileCount));
+      ++next_;
+      if (next_ < tree_.folders.size()) observer_.showCaption(tree_.folders[next_]);
+    }
+    return static_cast<int>(next_);
+  }
+
+ private:
+  const FolderTree& tree_;
+  const CollectedTree& collected_;
+  const TreeList& list_;
+  BuildProgress& progress_;
+  IndexObserver& observer_;
+  bool started_ = false;
+  std::size_t next_ = 0;  // the first folder not yet done
+};
+
 }  // namespace
 
 platform::FileStatus canCreateLockFile(const std::string& lockPath) {
@@ -267,24 +324,13 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     outcome.failure = BuildScratch::create(
         writer, buildScratchFolder(job.paths.tempFolder, indexFolder), scratch);
   }
-  // The whole tree's documents in walk order: one list, so the engine's workers go on
-  // from one folder into the next instead of waiting at every folder's end.
-  DocumentList documents;
-  std::vector<std::string> paths;
-  std::vector<std::size_t> folderEnds;  // documents up to and including each folder
+  TreeList list;
   if (outcome.failure.ok()) {
-    for (const FolderDocuments& folder : collected.folders) {
-      for (const std::string& path : folder.documents) {
-        documents.push_back(
-            {"", "", path, deriveHtmlResult(path, scratch->folder(), platform::pathSeparator())});
-        paths.push_back(path);
-      }
-      folderEnds.push_back(documents.size());
-    }
+    list = listTree(collected, scratch->folder());
     // The list file is still written where a build starts, for anyone who follows the
     // build through it; the engine takes the list from memory. A scratch folder that
     // cannot hold it is no place for the converters' output either: the build stops.
-    outcome.failure = writeDocumentListFile(paths, scratch->documentListPath(), job.writer);
+    outcome.failure = writeDocumentListFile(list.paths, scratch->documentListPath(), job.writer);
     if (!outcome.failure.ok()) {
       outcome.foldersSkipped = static_cast<int>(tree.folders.size());
     }
@@ -296,17 +342,7 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
     return outcome;
   }
 
-  // The engine counts documents; the window shows the folder at work and moves the bar
-  // once per folder, after its last document.
-  std::size_t nextFolder = 0;
-  auto finishFoldersUpTo = [&](std::size_t done) {
-    while (nextFolder < folderEnds.size() && folderEnds[nextFolder] <= done) {
-      ++outcome.folders;
-      observer.showProgress(progress.folderBuilt(collected.folders[nextFolder].fileCount));
-      ++nextFolder;
-      if (nextFolder < tree.folders.size()) observer.showCaption(tree.folders[nextFolder]);
-    }
-  };
+  FolderSteps steps(tree, collected, list, progress, observer);
   BuildOptions options;
   options.workers = job.workers;
   options.fullBuild = job.fullBuild;
@@ -318,17 +354,11 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
         platform::FileLock::acquire(commitLock));
   };
   options.progress = [&](std::size_t done, std::size_t) {
-    if (done == 0) {
-      // The staged files are ready: the build is on.
-      observer.showProgress(progress.rescale(tree.totalFiles));
-      observer.clearResults();
-      if (!tree.folders.empty()) observer.showCaption(tree.folders.front());
-    }
-    finishFoldersUpTo(done);
+    outcome.folders = steps.documentsDone(done);
   };
   BuildIndexReport report;
   Index index(indexBase, IndexOptions{job.programFolder, 0});
-  const Status built = index.build(documents, options, report);
+  const Status built = index.build(list.documents, options, report);
   scratch.reset();
   outcome.documents = report.recordsWritten;
   outcome.reused = report.recordsReused;
