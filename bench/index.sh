@@ -175,22 +175,25 @@ if [ "${SKIP_TREE:-0}" != 1 ]; then
 
   "$bench" treebuild "$work/prog/" "$work/db/tref" "$tree" 1 tree full >/dev/null
   same=yes
-  declare -A treeBest=()
+  declare -A treeBest=() treeCpu=()
   for ((round = 0; round < treeRounds; round++)); do
     for mode in tree folders; do
       for jobs in 1 0; do
         rm -rf "$work/db/tx"*
         out=$("$bench" treebuild "$work/prog/" "$work/db/tx" "$tree" "$jobs" "$mode" full)
         seconds=$(echo "$out" | field seconds)
-        faster "$seconds" "${treeBest[$mode$jobs]:-}" && treeBest[$mode$jobs]=$seconds
+        if faster "$seconds" "${treeBest[$mode$jobs]:-}"; then
+          treeBest[$mode$jobs]=$seconds; treeCpu[$mode$jobs]=$(echo "$out" | field cpu)
+        fi
         sameFiles "$work/db/tx" "$work/db/tref" || same=no
       done
     done
   done
   rm -rf "$work/db/tx"*
   cores=$(nproc)
-  echo "one build of the walk, --jobs 1:  ${treeBest[tree1]} s; on $cores cores: ${treeBest[tree0]} s (fastest of $treeRounds)"
-  echo "one call per folder,  --jobs 1:  ${treeBest[folders1]} s; on $cores cores: ${treeBest[folders0]} s (baseline)"
+  # Wall-clock seconds, CPU seconds in brackets: the machine may be shared.
+  echo "one build of the walk, --jobs 1:  ${treeBest[tree1]} s (${treeCpu[tree1]}); on $cores cores: ${treeBest[tree0]} s (${treeCpu[tree0]}) (fastest of $treeRounds)"
+  echo "one call per folder,  --jobs 1:  ${treeBest[folders1]} s (${treeCpu[folders1]}); on $cores cores: ${treeBest[folders0]} s (${treeCpu[folders0]}) (baseline)"
   echo "index files identical to the one-thread build of the walk: $same"
   echo "RATIO one thread / all $cores cores, one build of the walk (target >= 1.7 on 2 cores): $(ratio "${treeBest[tree1]}" "${treeBest[tree0]}")"
   echo "RATIO one thread / all $cores cores, one call per folder (baseline): $(ratio "${treeBest[folders1]}" "${treeBest[folders0]}")"

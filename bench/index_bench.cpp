@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -462,6 +463,9 @@ int treeBuild(const std::string& programFolder, const std::string& base, const f
   fs::create_directories(scratch);
   const std::vector<tessaly::DocumentList> lists = walkLists(corpusDir, scratch);
   const auto start = Clock::now();
+  // The CPU time of all threads beside the wall-clock time: on a shared machine, all
+  // cores' wall time close to their CPU time means the cores were not free.
+  const std::clock_t cpuStart = std::clock();
   long records = 0;
   long reused = 0;
   bool built = false;
@@ -495,8 +499,10 @@ int treeBuild(const std::string& programFolder, const std::string& base, const f
     std::cerr << "cannot build the index at " << base << "\n";
     return 1;
   }
-  std::cout << "seconds=" << secondsSince(start) << " records=" << records << " reused=" << reused
-            << " folders=" << lists.size() << "\n";
+  std::cout << "seconds=" << secondsSince(start)
+            << " cpu=" << static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC
+            << " records=" << records << " reused=" << reused << " folders=" << lists.size()
+            << "\n";
   return 0;
 }
 
