@@ -4,12 +4,12 @@
 //   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all, a
 //                                      fraction allowed) from the sample texts, 1000
 //                                      per sub-folder
-//   build PROGRAM BASE CORPUS [JOBS]   buildIndex per sub-folder, as the finder does, on
-//                                      JOBS threads (default: one per core)
+//   build PROGRAM BASE CORPUS [JOBS]   buildIndex once per sub-folder, on JOBS threads
+//                                      (default: one per core)
 //   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
 //                                      as the finder's rebuild does (commit: the
 //                                      sync and move alone)
-//   rebuild PROGRAM BASE CORPUS [full] a rebuild as the finder does it: staging files,
+//   rebuild PROGRAM BASE CORPUS [full] a rebuild step by step, per sub-folder: staging files,
 //                                      the records of unchanged documents taken over
 //                                      from the index at BASE (all read anew with
 //                                      "full"), the stamp, the commit
