@@ -150,6 +150,121 @@ echo "RATIO incremental / full (target <= 0.10): $(ratio "$incrSeconds" "$freshS
 rm -rf "$work/db/incr"* "$work/db/fresh"*
 [ "$same" = yes ] || exit 1
 
+# A tree like a real Documents folder: a few hundred nested folders holding a handful of
+# documents each. A build hands the whole walk to one pipeline ("tree"); one engine call
+# per folder ("folders"), as builds went before, is measured beside it as the baseline.
+# TREE_DOCS and TREE_FOLDERS (default 2000 and 302) set the tree, TREE_ROUNDS (default
+# 3) the runs of which the fastest counts; SKIP_TREE=1 leaves the section out.
+if [ "${SKIP_TREE:-0}" != 1 ]; then
+  treeDocs=${TREE_DOCS:-2000}
+  treeFolders=${TREE_FOLDERS:-302}
+  treeRounds=${TREE_ROUNDS:-3}
+  tree=$work/tree
+  echo "== a tree like a Documents folder: $treeDocs documents in $treeFolders folders"
+  "$bench" tree samples "$tree" "$treeDocs" "$treeFolders" 8
+  # A document changed within 2 s of a build's start is read again by the next build.
+  sleep 2
+  # sameFiles A B: whether the index files at bases A and B are equal byte for byte.
+  sameFiles() {
+    local extension
+    for extension in "" .inh .idx .wdx .vec; do
+      cmp -s "$1$extension" "$2$extension" || { echo "DIFFERENT: index file '$extension' of $1" >&2; return 1; }
+    done
+  }
+  # faster A B: whether A is below B (or B is empty).
+  faster() { [ -z "$2" ] || awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+  "$bench" treebuild "$work/prog/" "$work/db/tref" "$tree" 1 tree full >/dev/null
+  same=yes
+  declare -A treeBest=() treeCpu=()
+  for ((round = 0; round < treeRounds; round++)); do
+    for mode in tree folders; do
+      for jobs in 1 0; do
+        rm -rf "$work/db/tx"*
+        out=$("$bench" treebuild "$work/prog/" "$work/db/tx" "$tree" "$jobs" "$mode" full)
+        seconds=$(echo "$out" | field seconds)
+        if faster "$seconds" "${treeBest[$mode$jobs]:-}"; then
+          treeBest[$mode$jobs]=$seconds; treeCpu[$mode$jobs]=$(echo "$out" | field cpu)
+        fi
+        sameFiles "$work/db/tx" "$work/db/tref" || same=no
+      done
+    done
+  done
+  rm -rf "$work/db/tx"*
+  cores=$(nproc)
+  # Wall-clock seconds, CPU seconds in brackets: the machine may be shared.
+  echo "one build of the walk, --jobs 1:  ${treeBest[tree1]} s (${treeCpu[tree1]}); on $cores cores: ${treeBest[tree0]} s (${treeCpu[tree0]}) (fastest of $treeRounds)"
+  echo "one call per folder,  --jobs 1:  ${treeBest[folders1]} s (${treeCpu[folders1]}); on $cores cores: ${treeBest[folders0]} s (${treeCpu[folders0]}) (baseline)"
+  echo "index files identical to the one-thread build of the walk: $same"
+  echo "RATIO one thread / all $cores cores, one build of the walk (target >= 1.7 on 2 cores): $(ratio "${treeBest[tree1]}" "${treeBest[tree0]}")"
+  echo "RATIO one thread / all $cores cores, one call per folder (baseline): $(ratio "${treeBest[folders1]}" "${treeBest[folders0]}")"
+  [ "$same" = yes ] || exit 1
+
+  # Rebuilds after 1 % of the documents changed, each round another 1 %: an incremental
+  # rebuild, then a full one of the same tree, in both ways; all four the same files.
+  "$bench" treebuild "$work/prog/" "$work/db/ttree" "$tree" 0 tree full >/dev/null
+  "$bench" treebuild "$work/prog/" "$work/db/tfolders" "$tree" 0 folders full >/dev/null
+  declare -A rebuildBest=()
+  for ((round = 0; round < treeRounds; round++)); do
+    changed=$("$bench" change "$tree")
+    sleep 2
+    for mode in tree folders; do
+      out=$("$bench" treebuild "$work/prog/" "$work/db/t$mode" "$tree" 0 "$mode")
+      seconds=$(echo "$out" | field seconds)
+      faster "$seconds" "${rebuildBest[incr$mode]:-}" && rebuildBest[incr$mode]=$seconds
+      reusedRecords=$(echo "$out" | field reused)
+      for extension in "" .inh .idx .wdx .vec; do cp "$work/db/t$mode$extension" "$work/db/incr$mode$extension"; done
+      out=$("$bench" treebuild "$work/prog/" "$work/db/t$mode" "$tree" 0 "$mode" full)
+      seconds=$(echo "$out" | field seconds)
+      faster "$seconds" "${rebuildBest[full$mode]:-}" && rebuildBest[full$mode]=$seconds
+      sameFiles "$work/db/incr$mode" "$work/db/t$mode" || same=no
+    done
+    sameFiles "$work/db/ttree" "$work/db/tfolders" || same=no
+  done
+  echo "changed in the last round: $changed; records reused: $reusedRecords"
+  echo "one build of the walk: incremental ${rebuildBest[incrtree]} s, full ${rebuildBest[fulltree]} s (fastest of $treeRounds)"
+  echo "one call per folder:   incremental ${rebuildBest[incrfolders]} s, full ${rebuildBest[fullfolders]} s (baseline)"
+  echo "incremental and full rebuilds identical, both ways: $same"
+  echo "RATIO incremental / full, one build of the walk (target <= 0.10): $(ratio "${rebuildBest[incrtree]}" "${rebuildBest[fulltree]}")"
+  echo "RATIO incremental / full, one call per folder (baseline): $(ratio "${rebuildBest[incrfolders]}" "${rebuildBest[fullfolders]}")"
+  rm -rf "$work/db/t"* "$work/db/incr"*
+  [ "$same" = yes ] || exit 1
+
+  # The command itself: walk, build, catalogue, as a user runs it.
+  cmake --build "$buildDir" -j2 --target tessaly >/dev/null
+  mkdir -p "$work/treeroot/DeskLore"
+  cp "$buildDir/cli/tessaly" "$work/treeroot/DeskLore/"
+  treeIndex=("$work/treeroot/DeskLore/tessaly" index -t "$work/treeroot")
+  indexBase() { local folder; folder=$(ls -d "$tree"/*_mdx); echo "$folder/$(basename "$folder")"; }
+  commandBest1=; commandBestAll=
+  for ((round = 0; round < treeRounds; round++)); do
+    timed "${treeIndex[@]}" --full --jobs 1 "$tree" >"$work/time.out"
+    wall=$(field wall <"$work/time.out"); faster "$wall" "$commandBest1" && commandBest1=$wall
+    base=$(indexBase)
+    for extension in "" .inh .idx .wdx .vec; do cp "$base$extension" "$work/db/cmd1$extension"; done
+    timed "${treeIndex[@]}" --full "$tree" >"$work/time.out"
+    wall=$(field wall <"$work/time.out"); faster "$wall" "$commandBestAll" && commandBestAll=$wall
+    sameFiles "$base" "$work/db/cmd1" || same=no
+  done
+  commandIncr=; commandFull=
+  for ((round = 0; round < treeRounds; round++)); do
+    "$bench" change "$tree" >/dev/null
+    sleep 2
+    timed "${treeIndex[@]}" "$tree" >"$work/time.out"
+    wall=$(field wall <"$work/time.out"); faster "$wall" "$commandIncr" && commandIncr=$wall
+    for extension in "" .inh .idx .wdx .vec; do cp "$base$extension" "$work/db/cmd1$extension"; done
+    timed "${treeIndex[@]}" --full "$tree" >"$work/time.out"
+    wall=$(field wall <"$work/time.out"); faster "$wall" "$commandFull" && commandFull=$wall
+    sameFiles "$base" "$work/db/cmd1" || same=no
+  done
+  echo "tessaly index --jobs 1: ${commandBest1} s; on $cores cores: ${commandBestAll} s; incremental after 1 % changed: ${commandIncr} s, --full: ${commandFull} s (wall, fastest of $treeRounds)"
+  echo "index files identical (one thread and all cores; incremental and full): $same"
+  echo "RATIO tessaly index --jobs 1 / all $cores cores on the tree (target >= 1.7 on 2 cores): $(ratio "$commandBest1" "$commandBestAll")"
+  echo "RATIO tessaly index incremental / --full on the tree (target <= 0.10): $(ratio "$commandIncr" "$commandFull")"
+  rm -rf "$tree" "$work/treeroot" "$work/db/cmd1"*
+  [ "$same" = yes ] || exit 1
+fi
+
 # The search section runs once per size of SEARCH_DOCS (a comma-separated list; with
 # SEARCH_MILLION=1 also at 1,000,000 documents) on documents of realistic size (12 to 30
 # paragraphs of sample sentences, several KB each): the finder's search beside reading

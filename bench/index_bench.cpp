@@ -4,16 +4,17 @@
 //   corpus SAMPLES OUT DOCS MEGABYTES  generate DOCS text files (MEGABYTES in all, a
 //                                      fraction allowed) from the sample texts, 1000
 //                                      per sub-folder
-//   build PROGRAM BASE CORPUS [JOBS]   buildIndex per sub-folder, as the finder does, on
-//                                      JOBS threads (default: one per core)
+//   build PROGRAM BASE CORPUS [JOBS]   buildIndex once per sub-folder, on JOBS threads
+//                                      (default: one per core)
 //   atomic PROGRAM BASE CORPUS         the same into staging files, then moved into place
 //                                      as the finder's rebuild does (commit: the
 //                                      sync and move alone)
-//   rebuild PROGRAM BASE CORPUS [full] a rebuild as the finder does it: staging files,
+//   rebuild PROGRAM BASE CORPUS [full] a rebuild step by step, per sub-folder: staging files,
 //                                      the records of unchanged documents taken over
 //                                      from the index at BASE (all read anew with
 //                                      "full"), the stamp, the commit
-//   change CORPUS                      changes 1 % of the documents: of every 100th,
+//   change CORPUS                      changes 1 % of the documents (in folders at any
+//                                      depth): of every 100th,
 //                                      three in five modified (one keeping its size),
 //                                      one deleted, one given a new neighbour
 //   pairs CORPUS                       baseline: read every file and count byte pairs
@@ -31,6 +32,16 @@
 //   compare PROGRAM BASE REFERENCE...  both searches for every reference, their result
 //                                      files compared for every threshold 0..100;
 //                                      exit 1 when one differs
+//   tree SAMPLES OUT DOCS FOLDERS KB   generate a tree like a Documents folder: DOCS text
+//                                      files of about KB kB each (a few much larger)
+//                                      in FOLDERS nested folders, a handful per folder
+//   treebuild PROGRAM BASE CORPUS JOBS tree|folders [full]
+//                                      a rebuild of the whole tree at BASE (staging
+//                                      files, reuse of unchanged records unless
+//                                      "full", stamp, commit) on JOBS threads (0: one
+//                                      per core): "tree" hands the walk's documents to
+//                                      one Index::build, "folders" makes one buildIndex
+//                                      call per folder, as builds did before
 // Every timed command prints "seconds=<s>" and what it processed; "build" also prints
 // the peak resident memory of the process.
 #include <algorithm>
@@ -54,6 +65,7 @@
 #include "engine/scoring.h"
 #include "retrieval/buildindex.h"
 #include "retrieval/indexcheck.h"
+#include "retrieval/index.h"
 #include "retrieval/indexcommit.h"
 #include "retrieval/indexreuse.h"
 #include "retrieval/invertedslots.h"
@@ -152,6 +164,20 @@ std::vector<fs::path> sortedEntries(const fs::path& folder, bool folders) {
   }
   std::sort(entries.begin(), entries.end());
   return entries;
+}
+
+// `root` and every folder below it, depth first: a folder, then each of its subfolders'
+// trees in name order.
+std::vector<fs::path> walkFolders(const fs::path& root) {
+  std::vector<fs::path> folders;
+  std::vector<fs::path> pending = {root};
+  while (!pending.empty()) {
+    folders.push_back(pending.back());
+    pending.pop_back();
+    const std::vector<fs::path> subfolders = sortedEntries(folders.back(), true);
+    pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+  }
+  return folders;
 }
 
 // The document list of one corpus folder as the finder writes it: every document gets
@@ -271,8 +297,11 @@ int change(const fs::path& corpusDir) {
   long deleted = 0;
   long added = 0;
   long seen = 0;
-  for (const fs::path& folder : sortedEntries(corpusDir, true)) {
+  // The corpus's own files first, then every folder's, in a tree as in flat folders.
+  for (const fs::path& folder : walkFolders(corpusDir)) {
     for (const fs::path& file : sortedEntries(folder, false)) {
+      // Documents only: the index files of a DB built in the tree stay as they are.
+      if (file.extension() != ".txt") continue;
       if (seen++ % 100 != 0) continue;
       std::string text = readFile(file);
       switch ((seen / 100) % 5) {
@@ -431,6 +460,54 @@ int invert(const std::string& base) {
   std::cout << "seconds=" << secondsSince(start)
             << " inverted=" << fs::file_size(base + tessaly::kInvertedSlotsExtension)
             << " index=" << fs::file_size(base + ".idx") + fs::file_size(base + ".vec")
+// A tree like a user's Documents folder: folders nested up to five deep, most holding
+// a handful of documents, some none and a few dozens; documents of a few kB, now and
+// then one ten times as long. The same tree for the same arguments.
+int tree(const fs::path& samples, const fs::path& out, long documents, long folders,
+         double kilobytes) {
+  const std::vector<std::string> sentences = sampleSentences(samples);
+  if (sentences.empty() || folders < 1) {
+    std::cerr << "no sample sentences under " << samples << " or no folders\n";
+    return 1;
+  }
+  std::mt19937 random(302);
+  std::vector<fs::path> paths = {out};
+  std::vector<int> depths = {0};
+  while (static_cast<long>(paths.size()) < folders) {
+    // A parent at random among those less than five deep: early folders gather many
+    // subfolders, as the top of a real tree does.
+    std::size_t parent = random() % paths.size();
+    while (depths[parent] >= 5) parent = random() % paths.size();
+    std::string name = "folder";
+    name += std::to_string(paths.size());
+    paths.push_back(paths[parent] / name);
+    depths.push_back(depths[parent] + 1);
+  }
+  for (const fs::path& folder : paths) fs::create_directories(folder);
+  // Folder weights spread over two orders of magnitude, so counts run from none to dozens.
+  std::lognormal_distribution<double> spread(0.0, 1.2);
+  std::vector<double> weights;
+  for (std::size_t i = 0; i < paths.size(); ++i) weights.push_back(spread(random));
+  std::discrete_distribution<std::size_t> pickFolder(weights.begin(), weights.end());
+  std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
+  std::lognormal_distribution<double> size(0.0, 0.6);
+  long long total = 0;
+  for (long d = 0; d < documents; ++d) {
+    double factor = size(random);
+    if (random() % 50 == 0) factor *= 10;
+    const auto bytes = static_cast<std::size_t>(kilobytes * 1000 * factor) + 200;
+    std::string text;
+    std::size_t at = pick(random);
+    while (text.size() < bytes) {
+      at = (random() % 8 == 0) ? pick(random) : (at + 1) % sentences.size();
+      text += sentences[at];
+      text += (random() % 5 == 0) ? "\n\n" : " ";
+    }
+    const fs::path folder = paths[pickFolder(random)];
+    std::ofstream(folder / ("doc" + std::to_string(d) + ".txt"), std::ios::binary) << text;
+    total += static_cast<long long>(text.size());
+  }
+  std::cout << "documents=" << documents << " folders=" << paths.size() << " bytes=" << total
             << "\n";
   return 0;
 }
@@ -599,6 +676,67 @@ int phases(const std::string& programFolder, const std::string& base,
   std::cout << "query_ms=" << query / n << " check_ms=" << check / n << " walk_ms=" << walk / n
             << " load_ms=" << load / n << " inverted_ms=" << inverted / n
             << " rank_ms=" << rank / n << " result_ms=" << result / n << "\n";
+// The documents of every folder below `root` (root first, then each subtree in name
+// order), one list per folder; converter output goes to scratchFolder.
+std::vector<tessaly::DocumentList> walkLists(const fs::path& root, const fs::path& scratchFolder) {
+  std::vector<tessaly::DocumentList> lists;
+  for (const fs::path& folder : walkFolders(root)) {
+    tessaly::DocumentList list = folderList(folder, scratchFolder, nullptr);
+    // The documents only: a DB's index folder may lie in the tree (tessaly index).
+    std::erase_if(list, [](const tessaly::DocumentListEntry& entry) {
+      return fs::path(entry.link).extension() != ".txt";
+    });
+    lists.push_back(std::move(list));
+  }
+  return lists;
+}
+
+int treeBuild(const std::string& programFolder, const std::string& base, const fs::path& corpusDir,
+              unsigned jobs, bool oneList, bool full) {
+  const fs::path scratch = base + ".scratch";
+  fs::create_directories(scratch);
+  const std::vector<tessaly::DocumentList> lists = walkLists(corpusDir, scratch);
+  const auto start = Clock::now();
+  // The CPU time of all threads beside the wall-clock time: on a shared machine, all
+  // cores' wall time close to their CPU time means the cores were not free.
+  const std::clock_t cpuStart = std::clock();
+  long records = 0;
+  long reused = 0;
+  bool built = false;
+  if (oneList) {
+    tessaly::DocumentList all;
+    for (const tessaly::DocumentList& list : lists) all.insert(all.end(), list.begin(), list.end());
+    tessaly::BuildOptions options;
+    options.workers = jobs;
+    options.fullBuild = full;
+    tessaly::BuildIndexReport report;
+    tessaly::Index index(base, tessaly::IndexOptions{programFolder, 0});
+    built = index.build(all, options, report).ok();
+    records = report.recordsWritten;
+    reused = report.recordsReused;
+  } else {
+    tessaly::platform::FileWriter& writer = tessaly::platform::defaultFileWriter();
+    built = tessaly::startStagedIndex(writer, base).ok();
+    tessaly::IndexReuse reuse(writer, base, tessaly::stagingBase(base), programFolder, !full);
+    for (const tessaly::DocumentList& list : lists) {
+      if (!built) break;
+      tessaly::BuildIndexReport report;
+      tessaly::buildIndex(programFolder, tessaly::stagingBase(base), list, report, nullptr, jobs,
+                          &reuse);
+      records += report.recordsWritten;
+      reused += report.recordsReused;
+      built = report.failure.ok();
+    }
+    built = built && reuse.writeStamp().ok() && tessaly::commitStagedIndex(writer, base).ok();
+  }
+  if (!built) {
+    std::cerr << "cannot build the index at " << base << "\n";
+    return 1;
+  }
+  std::cout << "seconds=" << secondsSince(start)
+            << " cpu=" << static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC
+            << " records=" << records << " reused=" << reused << " folders=" << lists.size()
+            << "\n";
   return 0;
 }
 
@@ -636,7 +774,15 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "compare") {
     return compare(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
   }
+  if (args.size() == 6 && args[0] == "tree") {
+    return tree(args[1], args[2], std::stol(args[3]), std::stol(args[4]), std::stod(args[5]));
+  }
+  if ((args.size() == 6 || (args.size() == 7 && args[6] == "full")) && args[0] == "treebuild" &&
+      (args[5] == "tree" || args[5] == "folders")) {
+    return treeBuild(args[1], args[2], args[3], static_cast<unsigned>(std::stoul(args[4])),
+                     args[5] == "tree", args.size() == 7);
+  }
   std::cerr << "usage: tessaly-index-bench corpus|build|atomic|rebuild|change|pairs|search|read|"
-               "documents|invert|find|phases|compare ... (see source)\n";
+               "documents|invert|find|phases|compare|tree|treebuild ... (see source)\n";
   return 2;
 }

@@ -245,7 +245,7 @@ int runIndex(const std::vector<std::string>& arguments) {
   if (outcome.foldersSkipped > 0) {
     std::fprintf(stderr, "tessaly index: %s skipped: cannot write %s\n",
                  counted(outcome.foldersSkipped, "folder", "folders").c_str(),
-                 paths->documentListPath.c_str());
+                 outcome.failure.path.c_str());
   }
   if (!outcome.damagedCatalogueKeptAs.empty()) {
     std::fprintf(stderr, "tessaly index: the damaged catalogue was kept as %s\n",

@@ -1124,6 +1124,10 @@ TEST_F(CommandsTest, KilledRebuildsLeaveTheOldDbOrTheNewOneWhole) {
   EXPECT_EQ(filesIn(docs_ / n),
             (std::vector<std::string>{n, n + ".idx", n + ".inh", n + ".inv", n + ".stamp",
                                       n + ".vec", n + ".wdx"}));
+  // Nor a scratch folder of theirs.
+  for (const auto& entry : fs::directory_iterator(root_.path() / "root" / "tmp")) {
+    EXPECT_FALSE(entry.is_directory()) << entry.path();
+  }
 }
 
 // Ctrl-C and SIGTERM reach the build while a converter holds it: the converter is a
@@ -1175,6 +1179,10 @@ TEST_F(CommandsTest, InterruptedBuildsRemoveTheirStagingFilesKeepTheOldDbAndExit
     EXPECT_NE(message.find("interrupted"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_EQ(indexBytes(), before);
+    // The build's scratch folder went with it, converter output and list alike.
+    for (const auto& entry : fs::directory_iterator(root_.path() / "root" / "tmp")) {
+      EXPECT_FALSE(entry.is_directory()) << entry.path();
+    }
   }
 }
 

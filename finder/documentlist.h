@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The document list file "TesAPICmd.xml" through which the finder hands one folder's
-// documents to the engine's index building.
+// The document list file "TesAPICmd.xml": the documents a build of the finder indexes,
+// in the order the engine appends their records.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "retrieval/buildindex.h"
 #include "retrieval/doclist.h"
+#include "platform/filewriter.h"
 
 namespace tessaly {
 
@@ -34,16 +34,5 @@ DocumentList parseDocumentList(std::string_view text, std::string_view tempFolde
 
 // The document list file at `path`; empty when it cannot be read.
 DocumentList readDocumentList(const std::string& path, const std::string& tempFolder);
-
-// Reads the list at listPath and hands its entries to buildIndex with programFolder
-// (trailing separator; holds "tessaly.de" and the converters) and indexBase, writing
-// through `writer` (the default writer when null). Returns the number of documents
-// handed over; `report` says what became of them. `workers`, `reuse` and `cancel` as
-// for buildIndex. Not reentrant, as buildIndex is not.
-int buildFromDocumentList(const std::string& listPath, const std::string& indexBase,
-                          const std::string& tempFolder, const std::string& programFolder,
-                          BuildIndexReport& report, platform::FileWriter* writer = nullptr,
-                          unsigned workers = 0, IndexReuse* reuse = nullptr,
-                          const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tessaly

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The index-building worker: folder walk, staged index files beside the old ones, one
-// engine call per folder through the document list file, and the catalogue update.
+// The index-building worker: folder walk, the tree's document list, one engine build of
+// the whole list with progress by folder, and the catalogue update.
 #include "finder/indexworker.h"
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "retrieval/index.h"
 #include "retrieval/indexcommit.h"
-#include "retrieval/indexreuse.h"
+#include "finder/buildscratch.h"
 #include "finder/catalogueedit.h"
 #include "finder/documentlist.h"
 #include "finder/folderwalk.h"
@@ -146,6 +147,63 @@ CollectedTree collectTree(const FolderTree& tree, const std::string& indexFolder
   return collected;
 }
 
+// The whole tree's documents in walk order, as one list for the engine: its workers
+// then go on from one folder into the next instead of waiting at every folder's end.
+// Converter output goes to the build's scratch folder.
+struct TreeList {
+  DocumentList documents;
+  std::vector<std::string> paths;       // the documents' paths, for the list file
+  std::vector<std::size_t> folderEnds;  // documents up to and including each folder
+};
+
+TreeList listTree(const CollectedTree& collected, const std::string& scratchFolder) {
+  TreeList list;
+  for (const FolderDocuments& folder : collected.folders) {
+    for (const std::string& path : folder.documents) {
+      list.documents.push_back(
+          {"", "", path, deriveHtmlResult(path, scratchFolder, platform::pathSeparator())});
+      list.paths.push_back(path);
+    }
+    list.folderEnds.push_back(list.documents.size());
+  }
+  return list;
+}
+
+// Turns the engine's count of documents done into the window's steps: the caption shows
+// the folder at work, the bar moves once per folder, after its last document.
+class FolderSteps {
+ public:
+  FolderSteps(const FolderTree& tree, const CollectedTree& collected, const TreeList& list,
+              BuildProgress& progress, IndexObserver& observer)
+      : tree_(tree), collected_(collected), list_(list), progress_(progress), observer_(observer) {}
+
+  // The build's progress callback; returns the folders done so far.
+  int documentsDone(std::size_t done) {
+    if (done == 0 && !started_) {
+      // The staged files are ready: the build is on.
+      started_ = true;
+      observer_.showProgress(progress_.rescale(tree_.totalFiles));
+      observer_.clearResults();
+      if (!tree_.folders.empty()) observer_.showCaption(tree_.folders.front());
+    }
+    while (next_ < list_.folderEnds.size() && list_.folderEnds[next_] <= done) {
+      observer_.showProgress(progress_.folderBuilt(collected_.folders[next_].fileCount));
+      ++next_;
+      if (next_ < tree_.folders.size()) observer_.showCaption(tree_.folders[next_]);
+    }
+    return static_cast<int>(next_);
+  }
+
+ private:
+  const FolderTree& tree_;
+  const CollectedTree& collected_;
+  const TreeList& list_;
+  BuildProgress& progress_;
+  IndexObserver& observer_;
+  bool started_ = false;
+  std::size_t next_ = 0;  // the first folder not yet done
+};
+
 }  // namespace
 
 platform::FileStatus canCreateLockFile(const std::string& lockPath) {
@@ -186,6 +244,13 @@ std::string buildLockPath(const std::string& tempFolder, const std::string& inde
 std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder) {
   char name[64];
   std::snprintf(name, sizeof name, "commit-%016llx.lock",
+                static_cast<unsigned long long>(pathHash(indexFolder)));
+  return platform::joinPath(tempFolder, name);
+}
+
+std::string buildScratchFolder(const std::string& tempFolder, const std::string& indexFolder) {
+  char name[64];
+  std::snprintf(name, sizeof name, "build-%016llx",
                 static_cast<unsigned long long>(pathHash(indexFolder)));
   return platform::joinPath(tempFolder, name);
 }
@@ -254,99 +319,63 @@ IndexOutcome runIndexWorker(const IndexJob& job, const std::string& now,
       outcome.failure = folderRights;
     }
   }
+  std::optional<BuildScratch> scratch;
   if (outcome.failure.ok()) {
-    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
-    outcome.failure = startStagedIndex(writer, indexBase);
+    outcome.failure = BuildScratch::create(
+        writer, buildScratchFolder(job.paths.tempFolder, indexFolder), scratch);
   }
-  const std::string staging = stagingBase(indexBase);
-  for (const char* extension : kBuildFileExtensions) {
-    if (outcome.failure.ok()) {
-      // The commit moves these files into place with the rights they have now.
-      outcome.failure = platform::setOwnerOnly(staging + extension, outcome.ownerOnly);
+  TreeList list;
+  if (outcome.failure.ok()) {
+    list = listTree(collected, scratch->folder());
+    // The list file is still written where a build starts, for anyone who follows the
+    // build through it; the engine takes the list from memory. A scratch folder that
+    // cannot hold it is no place for the converters' output either: the build stops.
+    outcome.failure = writeDocumentListFile(list.paths, scratch->documentListPath(), job.writer);
+    if (!outcome.failure.ok()) {
+      outcome.foldersSkipped = static_cast<int>(tree.folders.size());
     }
   }
   if (!outcome.failure.ok()) {
-    discardStagedIndex(writer, indexBase);
+    observer.showPathField(job.documentPath);
+    observer.showCaption(kCaption);
     outcome.status = IndexStatus::kIndexFailed;
     return outcome;
   }
-  observer.showProgress(progress.rescale(tree.totalFiles));
-  observer.clearResults();
 
-  // The old index stays in place until the commit: its unchanged records are copied
-  // from there into the staged files.
-  IndexReuse reuse(writer, indexBase, staging, job.programFolder, !job.fullBuild);
-  outcome.fullBuildReason = reuse.fullBuildReason();
-  for (std::size_t i = 0; i < tree.folders.size(); ++i) {
-    if (cancelled()) {
-      break;
-    }
-    const std::string& folder = tree.folders[i];
-    observer.showCaption(folder);
-    const FolderDocuments& documents = collected.folders[i];
-    {
-      // The document list file and the converters' scratch files in the temp folder
-      // are shared by every build of this install: one folder at a time across
-      // processes, so no build reads another's list.
-      std::optional<platform::FileLock> scratchLock =
-          platform::FileLock::acquire(job.paths.documentListPath + ".lock");
-      outcome.failure =
-          scratchLock ? writeDocumentListFile(documents.documents, job.paths.documentListPath,
-                                              job.writer)
-                      : canCreateLockFile(job.paths.documentListPath + ".lock");
-      if (scratchLock && outcome.failure.ok()) {
-        BuildIndexReport report;
-        buildFromDocumentList(job.paths.documentListPath, staging, job.paths.tempFolder,
-                              job.programFolder, report, job.writer, job.workers, &reuse,
-                              job.cancel);
-        outcome.documents += report.recordsWritten;
-        outcome.reused += report.recordsReused;
-        outcome.skipped.insert(outcome.skipped.end(), report.skipped.begin(),
-                               report.skipped.end());
-        outcome.partlyRead.insert(outcome.partlyRead.end(), report.partlyRead.begin(),
-                                  report.partlyRead.end());
-        outcome.failure = report.failure;
-      } else {
-        // Building from an old list would index another folder's documents, and an
-        // index without this folder's would pass for a whole one.
-        ++outcome.foldersSkipped;
-        if (outcome.failure.ok()) {
-          outcome.failure = platform::FileStatus::failure(platform::FileError::kOther,
-                                                          job.paths.documentListPath);
-        }
-      }
-    }
-    if (!outcome.failure.ok()) {
-      break;
-    }
-    ++outcome.folders;
-    observer.showProgress(progress.folderBuilt(documents.fileCount));
-  }
-  if (outcome.failure.ok() && cancelled()) {
-    // Whatever was staged is a part of the tree: it never replaces the old index.
-    discardStagedIndex(writer, indexBase);
-    observer.showPathField(job.documentPath);
-    observer.showCaption(kCaption);
+  FolderSteps steps(tree, collected, list, progress, observer);
+  BuildOptions options;
+  options.workers = job.workers;
+  options.fullBuild = job.fullBuild;
+  options.writer = job.writer;
+  options.ownerOnly = outcome.ownerOnly;
+  options.cancel = job.cancel;
+  options.commitLock = [&commitLock]() -> std::shared_ptr<void> {
+    return std::make_shared<std::optional<platform::FileLock>>(
+        platform::FileLock::acquire(commitLock));
+  };
+  options.progress = [&](std::size_t done, std::size_t) {
+    outcome.folders = steps.documentsDone(done);
+  };
+  BuildIndexReport report;
+  Index index(indexBase, IndexOptions{job.programFolder, 0});
+  const Status built = index.build(list.documents, options, report);
+  scratch.reset();
+  outcome.documents = report.recordsWritten;
+  outcome.reused = report.recordsReused;
+  outcome.fullBuildReason = report.fullBuildReason;
+  outcome.skipped = std::move(report.skipped);
+  outcome.partlyRead = std::move(report.partlyRead);
+  outcome.failure = report.failure;
+  observer.showPathField(job.documentPath);
+  observer.showCaption(kCaption);
+  if (built.code == StatusCode::kCancelled) {
     outcome.status = IndexStatus::kCancelled;
     return outcome;
   }
-  if (outcome.failure.ok()) {
-    // Also closes the old index files, which the commit replaces.
-    outcome.failure = reuse.writeStamp();
-  }
-  if (outcome.failure.ok()) {
-    std::optional<platform::FileLock> lock = platform::FileLock::acquire(commitLock);
-    outcome.failure = commitStagedIndex(writer, indexBase);
-  }
-  if (!outcome.failure.ok()) {
-    discardStagedIndex(writer, indexBase);
-    observer.showPathField(job.documentPath);
-    observer.showCaption(kCaption);
+  if (!built.ok()) {
     outcome.status = IndexStatus::kIndexFailed;
     return outcome;
   }
-  observer.showPathField(job.documentPath);
-  observer.showCaption(kCaption);
 
   outcome.date = now;
   outcome.catalogueWritten = stampCatalogue(job, now, outcome);

@@ -32,8 +32,8 @@ struct IndexJob {
   std::string dbName;         // N; the index lies in F/N, its files are F/N/N... (or in
                               // the index cache when the user cannot write F/N)
   std::string documentPath;   // shown in the path field again at the end
-  std::string programFolder;  // handed to buildIndex, with trailing separator
-  FinderPaths paths;          // temp folder, document list and catalogue paths
+  std::string programFolder;  // handed to the engine, with trailing separator
+  FinderPaths paths;          // temp folder, catalogue and index cache paths
   // The catalogue entry selected for the build (its name and link identify it in the
   // file); the worker works on this copy, never on the window's list.
   DbRecord entry;
@@ -77,8 +77,8 @@ struct IndexOutcome {
   std::vector<SkippedDocument> skipped;  // documents that got none, and why
   std::vector<PartlyReadDocument> partlyRead;  // documents read in part (buildindex.h)
   platform::FileStatus failure;          // the cause of kNoLockFile and kIndexFailed
-  int foldersSkipped = 0;      // folders whose document list could not be written (the
-                               // build then stops with kIndexFailed)
+  int foldersSkipped = 0;      // folders not built because the document list could not
+                               // be written (the build then stops with kIndexFailed)
   bool catalogueWritten = false;
   std::string catalogueFailure;  // why the catalogue was not written, when it was not
   std::string damagedCatalogueKeptAs;  // where a damaged catalogue was kept, or empty
@@ -117,16 +117,25 @@ platform::FileStatus canCreateLockFile(const std::string& lockPath);
 // search holds while it reads them, so no search sees old and new files mixed.
 std::string commitLockPath(const std::string& tempFolder, const std::string& indexFolder);
 
+// The scratch folder of the build of the DB indexed in `indexFolder`, beside its build
+// lock and named after the same hash: the build's document list and its converters'
+// output lie there (buildscratch.h), so builds of different DBs run at once, also in
+// different processes.
+std::string buildScratchFolder(const std::string& tempFolder, const std::string& indexFolder);
+
 // Builds the DB of `job` anew: walks the tree (progress 0..~2 per 100 folders),
 // creates the index folder when missing (F/N, or its place in the index cache when the
-// user cannot write F/N; buildIndexFolderOf), indexes folder by folder through the
-// document list file into staging files beside the old index (progress up to 2800),
-// taking over the records of unchanged documents unless job.fullBuild (indexreuse.h),
-// writes the stamp of the new index, moves index and stamp into place when every write
-// and sync succeeded, then stamps the DB with `now` in the catalogue and writes it
-// (progress 3000). Only the files a build writes are ever replaced or removed: any
-// other file in the index folder (a user's note, say) stays as it is. A failure to write the index leaves the old index and the
-// catalogue as they were and returns kIndexFailed with the cause.
+// user cannot write F/N; buildIndexFolderOf), writes the document list of the whole
+// tree, in walk order, to the build's scratch folder and builds the index from that
+// list in one pass (Index::build): into staging files beside the old index, taking over
+// the records of unchanged documents unless job.fullBuild (indexreuse.h), stamped and
+// moved into place when every write and sync succeeded. Caption and progress still move
+// folder by folder (progress up to 2800). Then it stamps the DB with `now` in the
+// catalogue and writes it (progress 3000). The scratch folder is gone at the end,
+// however the build ended. Only the files a build writes are ever replaced or removed:
+// any other file in the index folder (a user's note, say) stays as it is. A failure to
+// write the index leaves the old index and the catalogue as they were and returns
+// kIndexFailed with the cause.
 // The catalogue file is re-read under its lock and job.entry (matched by name and by
 // folder without regard to case, appended when missing) dated there, so changes other
 // processes made meanwhile are kept; the outcome carries the list as written, which

@@ -19,7 +19,6 @@ FinderPaths deriveFinderPaths(const std::string& installRoot) {
   paths.programFolder = platform::joinPath(installRoot, "DeskLore");
   paths.tempFolder = platform::joinPath(installRoot, "tmp");
   paths.cataloguePath = platform::joinPath(paths.programFolder, "dbdescription.xml");
-  paths.documentListPath = platform::joinPath(paths.tempFolder, "TesAPICmd.xml");
   return paths;
 }
 
@@ -31,7 +30,6 @@ FinderPaths finderPathsFor(const std::string& installRoot,
     paths.perUser = true;
     paths.tempFolder = places.scratchFolder;
     paths.cataloguePath = platform::joinPath(places.catalogueFolder, "dbdescription.xml");
-    paths.documentListPath = platform::joinPath(paths.tempFolder, "TesAPICmd.xml");
   }
   return paths;
 }

@@ -21,7 +21,6 @@ struct FinderPaths {
   std::string programFolder;     // root/DeskLore (the list icons, converters, "tessaly.de")
   std::string tempFolder;        // root/tmp, or the user's scratch folder
   std::string cataloguePath;     // root/DeskLore/dbdescription.xml, or in the user's data
-  std::string documentListPath;  // temp folder/TesAPICmd.xml
   // Below it lie the indexes of folders the user cannot write (locateIndex); empty:
   // every index lies in place, in its folder.
   std::string indexCacheFolder;

@@ -20,7 +20,6 @@ TEST(DeriveFinderPaths, FromRootAndFromEmptyRoot) {
   EXPECT_EQ(paths.programFolder, "/opt/tessaly" + s + "DeskLore");
   EXPECT_EQ(paths.tempFolder, "/opt/tessaly" + s + "tmp");
   EXPECT_EQ(paths.cataloguePath, "/opt/tessaly" + s + "DeskLore" + s + "dbdescription.xml");
-  EXPECT_EQ(paths.documentListPath, "/opt/tessaly" + s + "tmp" + s + "TesAPICmd.xml");
   FinderPaths empty = deriveFinderPaths("");
   EXPECT_EQ(empty.tempFolder, s + "tmp");
   EXPECT_EQ(empty.cataloguePath, s + "DeskLore" + s + "dbdescription.xml");

@@ -379,7 +379,12 @@ std::string snapshot(const std::string& indexBase, const std::string& catalogueP
 TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
   FinderState state = startIndexMode();
   RecordingObserver observer;
-  FaultyFileWriter counting(FaultyFileWriter::Plan{});
+  // Failures are planned among the index's staged files: the build's document list is
+  // written through the same writer before them.
+  const std::string staged = ".building";
+  FaultyFileWriter::Plan countStaged;
+  countStaged.pathFilter = staged;
+  FaultyFileWriter counting(countStaged);
   ASSERT_EQ(build(state, observer, "02.01.2026 11:00:00", &counting).status, IndexStatus::kBuilt);
   // The rebuild writes more than this: failing here fails at its last entries.
   const std::uint64_t nearTheEnd = counting.bytesWritten();
@@ -402,14 +407,32 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
   using platform::FileError;
   const Case cases[] = {
       {"disk full in the records",
-       plan(FileError::kNoSpace, [](auto& p) { p.failAtByte = 3000; })},
+       plan(FileError::kNoSpace, [&](auto& p) {
+         p.failAtByte = 3000;
+         p.pathFilter = staged;
+       })},
       {"disk full at the last bytes",
-       plan(FileError::kNoSpace, [&](auto& p) { p.failAtByte = nearTheEnd; })},
+       plan(FileError::kNoSpace, [&](auto& p) {
+         p.failAtByte = nearTheEnd;
+         p.pathFilter = staged;
+       })},
       {"index folder", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtCreateFolder = 0; })},
-      {"staging file", plan(FileError::kNameTooLong, [](auto& p) { p.failAtOpen = 0; })},
-      {"emptying a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 2; })},
-      {"flush of a staged file", plan(FileError::kNoSpace, [](auto& p) { p.failAtClose = 9; })},
-      {"sync before the move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtSync = 3; })},
+      {"staging file", plan(FileError::kNameTooLong, [&](auto& p) {
+         p.failAtOpen = 0;
+         p.pathFilter = staged;
+       })},
+      {"emptying a staged file", plan(FileError::kNoSpace, [&](auto& p) {
+         p.failAtClose = 2;
+         p.pathFilter = staged;
+       })},
+      {"flush of a staged file", plan(FileError::kNoSpace, [&](auto& p) {
+         p.failAtClose = 9;
+         p.pathFilter = staged;
+       })},
+      {"sync before the move", plan(FileError::kPermissionDenied, [&](auto& p) {
+         p.failAtSync = 3;
+         p.pathFilter = staged;
+       })},
       {"first move", plan(FileError::kPermissionDenied, [](auto& p) { p.failAtRename = 0; })},
       {"document list", plan(FileError::kNoSpace, [](auto& p) {
          p.failAtByte = 100;
@@ -434,6 +457,9 @@ TEST_F(WorkersTest, AFailedRebuildKeepsTheOldDbAndCatalogueAndNamesTheCause) {
     for (const std::string& file : listAllFiles(indexFolderOf(docs_.string(), makeName()))) {
       EXPECT_EQ(file.find(".building"), std::string::npos) << c.what << ": " << file;
     }
+    EXPECT_FALSE(fs::exists(
+        buildScratchFolder(paths_.tempFolder, indexFolderOf(docs_.string(), makeName()))))
+        << c.what;
   }
   // The catalogue is written through the writer too: a failed catalogue write is told.
   FaultyFileWriter::Plan cataloguePlan;

@@ -217,7 +217,8 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
                platform::FileWriter* writer, unsigned workers, IndexReuse* reuse,
-               const std::atomic<bool>* cancel) {
+               const std::atomic<bool>* cancel,
+               const std::function<void(std::size_t done, std::size_t total)>& progress) {
   report = BuildIndexReport{};
   auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
   // Every document allocates and frees 13 kB per sentence; without this the heap hands
@@ -258,7 +259,7 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   };
   IndexFileSet& files = streams.files();
   StoredRecord stored;
-  auto append = [&](std::size_t i, PreparedDocument prepared) {
+  auto appendDocument = [&](std::size_t i, PreparedDocument prepared) {
     if (cancelled()) {
       report.cancelled = true;
       return false;
@@ -300,6 +301,11 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
     // A full disk stays full: the rest of the list would fail the same way.
     report.writeFailed = true;
     return false;
+  };
+  auto append = [&](std::size_t i, PreparedDocument prepared) {
+    const bool goOn = appendDocument(i, std::move(prepared));
+    if (goOn && progress) progress(i + 1, documents.size());
+    return goOn;
   };
   // Each thread reuses the sentence slots it freed itself (see SentenceSlotCache).
   forEachInOrder<PreparedDocument, SentenceSlotCache>(documents.size(), workers,

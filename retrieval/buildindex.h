@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,9 @@ struct BuildIndexReport {
   // Documents read anew by this build that got a record of their first part only, in
   // list order; records taken over from the old index are not looked at again.
   std::vector<PartlyReadDocument> partlyRead;
+  // Index::build only: why the old index could lend no record
+  // (IndexReuse::fullBuildReason), or empty.
+  std::string fullBuildReason;
 };
 
 // buildIndex that also fills `report` and writes through `writer` (the default writer
@@ -79,10 +84,14 @@ struct BuildIndexReport {
 // With `cancel`, the build checks the flag before each document and stops once it is
 // true (report.cancelled): the files then hold the records appended so far, so the
 // caller discards them, as after a failure.
+// With `progress`, the build calls it on the calling thread after each document of the
+// list, in list order, with the documents done so far and the list's length; a
+// document counts as done once its record is appended or its skip noted.
 // Returns 0 always, like buildIndex.
 int buildIndex(const std::string& programFolder, const std::string& indexBase,
                const DocumentList& documents, BuildIndexReport& report,
                platform::FileWriter* writer = nullptr, unsigned workers = 0,
-               IndexReuse* reuse = nullptr, const std::atomic<bool>* cancel = nullptr);
+               IndexReuse* reuse = nullptr, const std::atomic<bool>* cancel = nullptr,
+               const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 }  // namespace tessaly

@@ -54,7 +54,9 @@ struct BuildOptions {
   bool fullBuild = false;  // true: read every document anew, reuse no record
   platform::FileWriter* writer = nullptr;  // the default writer when null
   bool ownerOnly = false;  // the new files are the user's alone (0600)
-  // Called from the building thread after each document of the list (done of total).
+  // Called from the building thread after each document of the list (done of total),
+  // skipped ones included, and once with done 0 when the staged files are ready, before
+  // the first document is read.
   std::function<void(std::size_t done, std::size_t total)> progress;
   // Set to true from any thread to stop the build between documents: the old index stays.
   const std::atomic<bool>* cancel = nullptr;
@@ -107,8 +109,11 @@ class Index {
 
   // Builds the index anew from `documents` (in list order) into staging files beside
   // the old one, reusing unchanged records unless options.fullBuild, and moves the new
-  // files into place when every write succeeded. The report says what was read,
-  // skipped and reused; a failure or cancel leaves the old index whole.
+  // files into place, with the inverted slot file made from them, when every write
+  // succeeded. The report says what was read,
+  // skipped and reused; a failure or cancel leaves the old index whole (kWriteFailed
+  // with report.failure, or kCancelled). REQUIRES: no other build of this index runs
+  // meanwhile, in any process (the finder holds the DB's build lock).
   // open() again afterwards to search the new files.
   Status build(const DocumentList& documents, const BuildOptions& options,
                BuildIndexReport& report);

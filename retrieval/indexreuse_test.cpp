@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 using testing::IndexScratch;
 using testing::readBytes;
 
-// A corpus of folders, each handed to buildIndex as one list (as the finder does), an
-// index "db/db" rebuilt through staging files and the stamp, and a full build of the
-// same corpus to compare it with.
+// A corpus of folders, each handed to buildIndex as one list (so one reuse serves
+// several calls), an index "db/db" rebuilt through staging files and the stamp, and a
+// full build of the same corpus to compare it with.
 class IndexReuseTest : public ::testing::Test {
   // Public: the cases of the tables below change the corpus through a reference.
  public:
@@ -91,8 +91,8 @@ class IndexReuseTest : public ::testing::Test {
     int conversions = 0;  // runs of the converter
   };
 
-  // Rebuilds "db/db" as the finder does: staging files, one buildIndex call per folder
-  // with the reuse, the stamp, the commit.
+  // Rebuilds "db/db" step by step: staging files, one buildIndex call per folder with
+  // the reuse, the stamp, the commit.
   Rebuild rebuild(bool allowReuse = true) {
     platform::FileWriter& writer = platform::defaultFileWriter();
     const std::string base = indexBase();

@@ -29,9 +29,11 @@ inline constexpr std::uint32_t kDefaultSegmentDocuments = 8192;
 // Returns kDamaged when the index files do not agree with each other (nothing is
 // written), kNotFound/kUnreadable when one cannot be read, kWriteFailed when the new
 // file cannot be written (a part-written file is removed), kInvalidArgument for a
-// segment size outside 1..65536. Never prints.
+// segment size outside 1..65536; with kWriteFailed, `writeFailure` (when given) gets
+// the file writer's status. Never prints.
 Status writeInvertedSlots(platform::FileWriter& writer, const std::string& indexBase,
-                          std::uint32_t documentsPerSegment = kDefaultSegmentDocuments);
+                          std::uint32_t documentsPerSegment = kDefaultSegmentDocuments,
+                          platform::FileStatus* writeFailure = nullptr);
 
 // A loaded ".inv" file: the document table and the directory in memory; the postings
 // stay in the file and each search reads the blocks of its query's slots.

@@ -26,7 +26,10 @@ Status damaged(const std::string& cause, const std::string& path) {
   return Status::failure(StatusCode::kDamaged, cause, path);
 }
 
-Status writeFailed(const platform::FileStatus& status) {
+// Also hands the file writer's own status to the caller, which reports it as a build's
+// failure ("disk full: PATH").
+Status writeFailed(const platform::FileStatus& status, platform::FileStatus* failure) {
+  if (failure != nullptr) *failure = status;
   return Status::failure(StatusCode::kWriteFailed, platform::describeFileError(status.error),
                          status.path);
 }
@@ -127,7 +130,8 @@ bool readExactly(std::FILE* file, std::size_t count, std::vector<unsigned char>&
 
 // Reads every entry of ".idx" and ".vec" and appends the segments; checks the entries
 // as the index check does, since a file made from damaged entries would be trusted.
-Status writeSegments(std::FILE* idx, std::FILE* vec, const inverted::Header& header,
+Status writeSegments(platform::FileStatus* failure, std::FILE* idx, std::FILE* vec,
+                     const inverted::Header& header,
                      const std::string& indexBase, platform::WritableFile& out,
                      std::string& directory) {
   const std::string idxPath = indexBase + ".idx";
@@ -166,7 +170,7 @@ Status writeSegments(std::FILE* idx, std::FILE* vec, const inverted::Header& hea
     lastRecordOffset = recordOffset;
     if (segment.documents() == header.documentsPerSegment || document + 1 == header.documents) {
       platform::FileStatus status = segment.flush(out, header.seed, directory);
-      if (!status.ok()) return writeFailed(status);
+      if (!status.ok()) return writeFailed(status, failure);
     }
   }
   if (std::fgetc(idx) != EOF) {
@@ -179,7 +183,8 @@ Status writeSegments(std::FILE* idx, std::FILE* vec, const inverted::Header& hea
   return Status::success();
 }
 
-Status writeFile(platform::FileWriter& writer, const std::string& indexBase,
+Status writeFile(platform::FileStatus* failure, platform::FileWriter& writer,
+                 const std::string& indexBase,
                  std::uint32_t documentsPerSegment, const std::string& path) {
   inverted::Header header;
   header.documentsPerSegment = documentsPerSegment;
@@ -210,18 +215,18 @@ Status writeFile(platform::FileWriter& writer, const std::string& indexBase,
 
   std::unique_ptr<platform::WritableFile> out;
   platform::FileStatus opened = writer.open(path, platform::OpenMode::kTruncate, out);
-  if (!opened.ok()) return writeFailed(opened);
+  if (!opened.ok()) return writeFailed(opened, failure);
   platform::FileStatus status = out->append(encodeHeader(header));
-  if (!status.ok()) return writeFailed(status);
+  if (!status.ok()) return writeFailed(status, failure);
   std::string directory;
-  Status written = writeSegments(idx.get(), vec.get(), header, indexBase, *out, directory);
+  Status written = writeSegments(failure, idx.get(), vec.get(), header, indexBase, *out, directory);
   if (!written.ok()) return written;
   const std::uint64_t directoryOffset = out->size();
   appendUint64(directory, directoryOffset);
   appendUint64(directory, digestUpdate(header.seed, directory));
   status = out->append(directory);
   if (status.ok()) status = out->close();
-  if (!status.ok()) return writeFailed(status);
+  if (!status.ok()) return writeFailed(status, failure);
   // A build that appended meanwhile would leave a file that describes neither version.
   if (inverted::describeSourceFile(indexBase + ".idx") != idxSource ||
       inverted::describeSourceFile(indexBase + ".vec") != vecSource) {
@@ -234,12 +239,12 @@ Status writeFile(platform::FileWriter& writer, const std::string& indexBase,
 }  // namespace
 
 Status writeInvertedSlots(platform::FileWriter& writer, const std::string& indexBase,
-                          std::uint32_t documentsPerSegment) {
+                          std::uint32_t documentsPerSegment, platform::FileStatus* writeFailure) {
   if (documentsPerSegment == 0 || documentsPerSegment > inverted::kMaxSegmentDocuments) {
     return Status::failure(StatusCode::kInvalidArgument, "a segment holds 1 to 65536 documents");
   }
   const std::string path = indexBase + kInvertedSlotsExtension;
-  Status status = writeFile(writer, indexBase, documentsPerSegment, path);
+  Status status = writeFile(writeFailure, writer, indexBase, documentsPerSegment, path);
   // A file that was not written whole must not stay: a stale one is refused on load,
   // but a part-written one beside index files it was meant for is no better.
   if (!status.ok()) writer.remove(path);
