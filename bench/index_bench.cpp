@@ -460,6 +460,10 @@ int invert(const std::string& base) {
   std::cout << "seconds=" << secondsSince(start)
             << " inverted=" << fs::file_size(base + tessaly::kInvertedSlotsExtension)
             << " index=" << fs::file_size(base + ".idx") + fs::file_size(base + ".vec")
+            << "\n";
+  return 0;
+}
+
 // A tree like a user's Documents folder: folders nested up to five deep, most holding
 // a handful of documents, some none and a few dozens; documents of a few kB, now and
 // then one ten times as long. The same tree for the same arguments.
@@ -676,6 +680,9 @@ int phases(const std::string& programFolder, const std::string& base,
   std::cout << "query_ms=" << query / n << " check_ms=" << check / n << " walk_ms=" << walk / n
             << " load_ms=" << load / n << " inverted_ms=" << inverted / n
             << " rank_ms=" << rank / n << " result_ms=" << result / n << "\n";
+  return 0;
+}
+
 // The documents of every folder below `root` (root first, then each subtree in name
 // order), one list per folder; converter output goes to scratchFolder.
 std::vector<tessaly::DocumentList> walkLists(const fs::path& root, const fs::path& scratchFolder) {
