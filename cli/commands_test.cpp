@@ -169,8 +169,9 @@ TEST_F(CommandsTest, Utf8CopiesGiveTheIndexFilesOfTheirLatin1Originals) {
   const std::string utf8Db = root_.path().filename().string() + "_docsU_mdx";
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(latin1Folder / latin1Db)) {
-    // The stamp notes each document's size and time, which the copies do not share.
-    if (entry.path().extension() == ".stamp") continue;
+    // The stamp notes each document's size and time, which the copies do not share; the
+    // inverted slot file notes the times of the index files it was made from.
+    if (entry.path().extension() == ".stamp" || entry.path().extension() == ".inv") continue;
     std::string expected = readFile(entry.path().string());
     for (std::size_t at = 0; (at = expected.find("docsL", at)) != std::string::npos; ++at) {
       expected[at + 4] = 'U';

@@ -203,7 +203,8 @@ TEST_F(PerUserStorageTest, ReadOnlyRootAndDocumentsWriteOnlyToTheXdgFolders) {
   EXPECT_EQ(find.standardOutput.rfind("100\t" + document().string() + "\t", 0), 0u)
       << find.standardOutput;
   EXPECT_FALSE(fs::exists(cached));
-  EXPECT_TRUE(fs::exists(runtime / "tessaly" / "RankOutput.xml"));
+  // The command line prints its hits from memory: no result file anywhere.
+  EXPECT_FALSE(fs::exists(runtime / "tessaly" / "RankOutput.xml"));
 
   // A rebuild goes to the cache, byte for byte the index an in-place build writes.
   index = run("tessaly", {"index", docs_.string()});
@@ -275,7 +276,7 @@ TEST_F(PerUserStorageTest, UnsetVariablesFallBackToTheHomeFolders) {
   ASSERT_EQ(find.status, 0) << find.standardError;
   EXPECT_EQ(find.standardOutput.rfind("100\t" + document().string() + "\t", 0), 0u)
       << find.standardOutput;
-  EXPECT_TRUE(fs::exists(home_ / ".cache" / "tessaly" / "tmp" / "RankOutput.xml"));
+  EXPECT_FALSE(fs::exists(home_ / ".cache" / "tessaly" / "tmp" / "RankOutput.xml"));
   EXPECT_EQ(snapshot(docs_), docsBefore);
   expectNothingWrittenToTheRoot();
 }

@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "platform/testsupport/faultyfilewriter.h"
 #include "retrieval/indexcommit.h"
+#include "retrieval/invertedslots.h"
 #include "textextract/testsupport/stubconverter.h"
 
 namespace tessaly {
@@ -368,9 +369,13 @@ TEST_F(WorkersTest, IdleFlagsGuardTheWindowsWorkers) {
 }
 
 // The index files, the stamp and the catalogue as bytes, to compare before and after a build.
-std::string snapshot(const std::string& indexBase, const std::string& cataloguePath) {
+// The build files' bytes and the catalogue's. withInverted false leaves out the inverted
+// slot file, which notes the modification times of the index files it was made from.
+std::string snapshot(const std::string& indexBase, const std::string& cataloguePath,
+                     bool withInverted = true) {
   std::string all;
   for (const char* extension : kBuildFileExtensions) {
+    if (!withInverted && std::string(extension) == kInvertedSlotsExtension) continue;
     all += readFile(indexBase + extension) + "|";
   }
   return all + readFile(cataloguePath);
@@ -531,7 +536,7 @@ TEST_F(WorkersTest, RebuildTakesOverTheRecordsOfUnchangedDocuments) {
   EXPECT_EQ(second.documents, sampleCount_ + 1);
   EXPECT_EQ(second.reused, sampleCount_);
   EXPECT_EQ(second.fullBuildReason, "");
-  const std::string incremental = snapshot(indexBase, "/none");
+  const std::string incremental = snapshot(indexBase, "/none", false);
 
   IndexOutcome full = build(state, observer, "04.01.2026 11:00:00", nullptr, true);
   ASSERT_EQ(full.status, IndexStatus::kBuilt);
@@ -539,7 +544,10 @@ TEST_F(WorkersTest, RebuildTakesOverTheRecordsOfUnchangedDocuments) {
   EXPECT_EQ(full.fullBuildReason, "a full build was asked for");
   EXPECT_EQ(full.documents, sampleCount_ + 1);
   // Index files and stamp alike: nothing changed between the two builds.
-  EXPECT_TRUE(snapshot(indexBase, "/none") == incremental);
+  EXPECT_TRUE(snapshot(indexBase, "/none", false) == incremental);
+  // The inverted slot file was made anew from them and fits them.
+  Status why;
+  EXPECT_TRUE(InvertedSlots::load(indexBase, &why).has_value()) << why.message();
 }
 
 TEST_F(WorkersTest, AMoveCutShortIsCompletedBeforeTheNextSearch) {
