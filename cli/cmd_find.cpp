@@ -124,6 +124,13 @@ std::optional<SearchOutcome> searchDb(const SearchJob& job, const std::string& d
                  outcome.queryProblem.c_str());
     return std::nullopt;
   }
+  if (!outcome.invertedSlotsProblem.empty()) {
+    // The hits are right, only slower to find: a rebuild writes the file anew.
+    std::fprintf(stderr,
+                 "tessaly find: note: %s; the search read every document's slot list instead "
+                 "('tessaly index %s' writes the file anew)\n",
+                 outcome.invertedSlotsProblem.c_str(), job.searchFolder.c_str());
+  }
   return outcome;
 }
 

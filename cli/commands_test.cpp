@@ -117,6 +117,42 @@ TEST_F(CommandsTest, IndexFindListRemove) {
   EXPECT_NE(empty.err.find("no DB in the catalogue"), std::string::npos) << empty.err;
 }
 
+// A build leaves the inverted slot file beside the index; find prints the same lines
+// with it, with a damaged one (named in a note) and without one (a DB of an older build).
+TEST_F(CommandsTest, FindGivesTheSameHitsWithAFitADamagedAndNoInvertedSlotFile) {
+  ProgramRun index = tessaly({"index", docs_.string(), rootOption()});
+  ASSERT_EQ(index.status, 0) << index.err;
+  const fs::path inverted = docs_ / dbName() / (dbName() + ".inv");
+  ASSERT_TRUE(fs::exists(inverted));
+  // A document with more than one hit, so the order of the hits is compared too.
+  fs::path document;
+  ProgramRun fit;
+  for (const auto& entry : fs::recursive_directory_iterator(docs_)) {
+    if (!entry.is_regular_file() || entry.path().parent_path() == docs_ / dbName()) continue;
+    fit = tessaly({"find", entry.path().string(), "--threshold", "0", rootOption()});
+    document = entry.path();
+    if (fit.status == 0 && fit.out.find('\n') != fit.out.rfind('\n')) break;
+  }
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  ASSERT_NE(fit.out.find('\n'), fit.out.rfind('\n')) << fit.out;
+  EXPECT_EQ(fit.err.find("note"), std::string::npos) << fit.err;
+
+  std::string bytes = readFile(inverted.string());
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x41);
+  writeFile(inverted.string(), bytes);
+  ProgramRun damaged = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  ASSERT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_EQ(damaged.out, fit.out);
+  EXPECT_NE(damaged.err.find("note: " + inverted.string() + ": "), std::string::npos)
+      << damaged.err;
+
+  fs::remove(inverted);
+  ProgramRun none = tessaly({"find", document.string(), "--threshold", "0", rootOption()});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, fit.out);
+  EXPECT_EQ(none.err.find("note"), std::string::npos) << none.err;
+}
+
 TEST_F(CommandsTest, Utf8AndUtf16CopiesFindTheirLatin1OriginalAt100) {
   ProgramRun index = tessaly({"index", docs_.string(), rootOption()});
   ASSERT_EQ(index.status, 0) << index.err;

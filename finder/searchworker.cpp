@@ -34,7 +34,7 @@ bool writeResultFileOf(const SearchResult& found, const std::string& resultPath)
 
 SearchOutcome searchUnderCommitLock(const SearchJob& job, const std::string& indexBase) {
   SearchOutcome outcome;
-  Index index(indexBase, IndexOptions{job.programFolder, 1});
+  Index index(indexBase, IndexOptions{job.programFolder, 0});
   const Status opened = index.open();
   if (!opened.ok()) {
     // The cause names the file itself, as the window and the command line show it.
@@ -60,6 +60,9 @@ SearchOutcome searchUnderCommitLock(const SearchJob& job, const std::string& ind
   }
   outcome.searched = true;
   outcome.queryProblem = found.query.cause;
+  if (const Status inverted = index.invertedSlotsStatus(); inverted.code == StatusCode::kDamaged) {
+    outcome.invertedSlotsProblem = inverted.message();
+  }
   if (job.writeResultFile) {
     outcome.resultFileWritten = writeResultFileOf(found, resultFilePath(job.tempFolder));
   }

@@ -45,6 +45,10 @@ struct SearchOutcome {
   // encrypted; tescvpdf cannot read it"); empty when it gave text. The hits are then
   // empty: they say nothing about the DB.
   std::string queryProblem;
+  // Why the search walked every slot list instead of reading the DB's inverted slot
+  // file: that file is damaged or older than the index files ("PATH: CAUSE"). Empty when
+  // it was used, and for a DB built before the file existed. The hits are right either way.
+  std::string invertedSlotsProblem;
 };
 
 // The index base the search reads (F/N/N, or its place in the index cache as
