@@ -84,6 +84,12 @@ SkipReason extractionFailure(const std::string& path) {
 }
 
 
+// Documents read ahead per worker while the next one to append is still being read.
+// A tree of real documents mixes pages and books: with a window of a few documents,
+// one long document keeps its neighbours waiting, and two cores build such a tree only
+// about 1.5 times as fast as one.
+constexpr std::size_t kWaitingPerWorker = 16;
+
 // Converter output paths of documents being extracted. Two documents of one list may
 // share one (report.pdf and report.doc both convert to report.html), so a worker waits
 // until no other worker writes the path it needs.
@@ -235,8 +241,11 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
   report.filesOpened = true;
 
   // Documents are read and vectorized on every worker; records are appended here, in
-  // list order, so the files are the same whatever the number of workers. A few
-  // documents per worker wait at most, which bounds the memory their sentences hold.
+  // list order, so the files are the same whatever the number of workers. Up to
+  // kWaitingPerWorker documents per worker wait for their turn, each as its record with
+  // one sentence (about 26 kB): while one worker reads a long document, the others go
+  // on with the many short ones after it instead of standing idle, and the memory held
+  // stays bounded whatever the length of the list.
   if (workers == 0) workers = defaultWorkerCount();
   ScratchClaims scratch;
   auto prepare = [&](std::size_t i) {
@@ -308,8 +317,8 @@ int buildIndex(const std::string& programFolder, const std::string& indexBase,
     return goOn;
   };
   // Each thread reuses the sentence slots it freed itself (see SentenceSlotCache).
-  forEachInOrder<PreparedDocument, SentenceSlotCache>(documents.size(), workers,
-                                                      2 * std::size_t{workers}, prepare, append);
+  forEachInOrder<PreparedDocument, SentenceSlotCache>(
+      documents.size(), workers, kWaitingPerWorker * std::size_t{workers}, prepare, append);
   platform::FileStatus closed = streams.close();
   if (report.failure.ok() && !closed.ok()) report.failure = closed;
   if (!report.failure.ok()) report.writeFailed = true;
