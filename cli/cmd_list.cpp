@@ -9,7 +9,7 @@
 #include "cli/json.h"
 #include "cli/output.h"
 #include "cli/tabfields.h"
-#include "finder/catalogue.h"
+#include "dbservices/catalogue.h"
 
 namespace tessaly::cli {
 namespace {

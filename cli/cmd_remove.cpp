@@ -7,9 +7,9 @@
 #include "cli/command.h"
 #include "cli/counted.h"
 #include "cli/finder_options.h"
-#include "finder/catalogueedit.h"
-#include "finder/indexremoval.h"
-#include "finder/indexworker.h"
+#include "dbservices/catalogueedit.h"
+#include "dbservices/indexremoval.h"
+#include "dbservices/indexworker.h"
 #include "platform/filelock.h"
 #include "platform/storage.h"
 

@@ -13,10 +13,10 @@
 #include <tuple>
 
 #include "converters/zip/testsupport/zipwriter.h"
-#include "finder/catalogue.h"
-#include "finder/dbname.h"
-#include "finder/indexworker.h"
-#include "finder/testsupport/findersupport.h"
+#include "dbservices/catalogue.h"
+#include "dbservices/dbname.h"
+#include "dbservices/indexworker.h"
+#include "dbservices/testsupport/dbsupport.h"
 #include "platform/childprocess.h"
 #include "platform/filelock.h"
 #include "platform/process.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cli/counted.h"
-#include "finder/cataloguereader.h"
-#include "finder/installroot.h"
-#include "finder/startup.h"
+#include "dbservices/cataloguereader.h"
+#include "dbservices/installroot.h"
+#include "dbservices/startup.h"
 #include "platform/files.h"
 
 namespace tessaly::cli {

@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "finder/dbname.h"
-#include "finder/testsupport/findersupport.h"
+#include "dbservices/dbname.h"
+#include "dbservices/testsupport/dbsupport.h"
 #include "platform/process.h"
 #include "platform/testsupport/capture.h"
 

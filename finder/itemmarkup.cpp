@@ -2,7 +2,7 @@
 // Item markup of the DB list and the result list, from fixed templates.
 #include "finder/itemmarkup.h"
 
-#include "finder/tagscanner.h"
+#include "dbservices/tagscanner.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {

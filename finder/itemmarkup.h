@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "finder/dbrecord.h"
-#include "finder/resultfile.h"
+#include "dbservices/dbrecord.h"
+#include "dbservices/resultfile.h"
 
 namespace tessaly {
 

@@ -3,8 +3,8 @@
 // removing a DB, and closing.
 #include "finder/maindlglogic.h"
 
-#include "finder/catalogue.h"
-#include "finder/dbremoval.h"
+#include "dbservices/catalogue.h"
+#include "dbservices/dbremoval.h"
 #include "finder/itemmarkup.h"
 #include "finder/textmark.h"
 #include "platform/clock.h"

@@ -11,15 +11,15 @@
 #include <optional>
 #include <string>
 
-#include "finder/commandline.h"
+#include "dbservices/commandline.h"
 #include "finder/hlnotify.h"
-#include "finder/indexworker.h"
+#include "dbservices/indexworker.h"
 #include "finder/itemmarkup.h"
 #include "finder/listpane.h"
 #include "finder/maindlgview.h"
-#include "finder/progress.h"
-#include "finder/searchworker.h"
-#include "finder/startup.h"
+#include "dbservices/progress.h"
+#include "dbservices/searchworker.h"
+#include "dbservices/startup.h"
 
 namespace tessaly {
 

@@ -22,13 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include "finder/catalogue.h"
-#include "finder/dbname.h"
-#include "finder/folderwalk.h"
+#include "dbservices/catalogue.h"
+#include "dbservices/dbname.h"
+#include "dbservices/folderwalk.h"
 #include "finder/itemmarkup.h"
 #include "finder/kinfoldtexts.h"
 #include "finder/searchcheck.h"
-#include "finder/testsupport/findersupport.h"
+#include "dbservices/testsupport/dbsupport.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {

@@ -5,7 +5,7 @@
 // the window's thread.
 #include <utility>
 
-#include "finder/buildmessages.h"
+#include "dbservices/buildmessages.h"
 #include "finder/itemmarkup.h"
 #include "finder/maindlglogic.h"
 #include "finder/searchcheck.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "finder/kinfoldtexts.h"
-#include "finder/searchworker.h"
+#include "dbservices/searchworker.h"
 
 namespace tessaly {
 

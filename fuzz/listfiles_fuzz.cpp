@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "finder/catalogue.h"
-#include "finder/cataloguereader.h"
-#include "finder/documentlist.h"
-#include "finder/resultfile.h"
+#include "dbservices/catalogue.h"
+#include "dbservices/cataloguereader.h"
+#include "dbservices/documentlist.h"
+#include "dbservices/resultfile.h"
 
 namespace {
 

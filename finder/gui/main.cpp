@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "finder/commandline.h"
-#include "finder/installroot.h"
+#include "dbservices/commandline.h"
+#include "dbservices/installroot.h"
 #include "finder/gui/maindlg.h"
 #include "finder/gui/startoptions.h"
 #include "finder/gui/translation.h"

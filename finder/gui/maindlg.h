@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "finder/commandline.h"
+#include "dbservices/commandline.h"
 #include "finder/gui/dialogunits.h"
 #include "finder/gui/windowtexts.h"
 #include "finder/maindlglogic.h"

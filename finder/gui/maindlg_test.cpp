@@ -30,9 +30,9 @@
 #include <utility>
 #include <vector>
 
-#include "finder/catalogue.h"
-#include "finder/catalogueedit.h"
-#include "finder/dbname.h"
+#include "dbservices/catalogue.h"
+#include "dbservices/catalogueedit.h"
+#include "dbservices/dbname.h"
 #include "finder/gui/testsupport/guisupport.h"
 #include "finder/gui/windowtexts.h"
 #include "finder/gui/workerthreads.h"

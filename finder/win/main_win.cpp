@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "finder/commandline.h"
+#include "dbservices/commandline.h"
 #include "finder/win/maindlg_win.h"
 #include "finder/win/workerthreads_win.h"
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "finder/catalogue.h"
-#include "finder/dbname.h"
+#include "dbservices/catalogue.h"
+#include "dbservices/dbname.h"
 #include "finder/kinfoldtexts.h"
-#include "finder/resultfile.h"
-#include "finder/startup.h"
+#include "dbservices/resultfile.h"
+#include "dbservices/startup.h"
 #include "finder/win/kinfoldres.h"
 #include "finder/win/plainpane_win.h"
 #include "finder/win/wintext_win.h"
