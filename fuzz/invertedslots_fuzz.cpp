@@ -23,6 +23,7 @@
 #include "retrieval/invertedslots.h"
 #include "retrieval/invertedslotsformat.h"
 #include "retrieval/searchwalk.h"
+#include "retrieval/testsupport/indexwriter.h"
 
 namespace {
 

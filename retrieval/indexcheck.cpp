@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The consistency check of a DB's index files: sizes and the walk of the slot lists.
 #include "retrieval/indexcheck.h"
+#include "retrieval/indexfiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,18 +76,18 @@ std::optional<std::string> checkSlotLists(std::string_view idx, const IndexFileL
     lastRecordOffset = recordOffset;
     ++entries;
     slots += static_cast<std::uint64_t>(count);
-    p += 8 + slotBytes;
+    p += idxEntryBytes(static_cast<std::uint64_t>(count));
   }
   if (entries == 0 && lengths.record > 0) {
     return "the record file holds " + counted(lengths.record, "byte", "bytes") + ", but " +
            idxName + " lists no document";
   }
-  if (lengths.vec != 4 * slots) {
+  if (lengths.vec != vecEntryBytes(slots)) {
     return "the weights file (.vec) holds " + counted(lengths.vec, "byte", "bytes") +
-           ", but the slot lists of " + idxName + " need " + number(4 * slots);
+           ", but the slot lists of " + idxName + " need " + number(vecEntryBytes(slots));
   }
-  if (lengths.inh != 12 * entries) {
-    return "the offsets file (.inh) holds " + counted(lengths.inh / 12, "entry", "entries") +
+  if (lengths.inh != kInhEntryBytes * entries) {
+    return "the offsets file (.inh) holds " + counted(lengths.inh / kInhEntryBytes, "entry", "entries") +
            ", but " + idxName + " holds " + number(entries);
   }
   return std::nullopt;

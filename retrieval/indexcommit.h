@@ -8,22 +8,9 @@
 #include <string>
 
 #include "platform/filewriter.h"
+#include "retrieval/indexfiles.h"
 
 namespace tessaly {
-
-// The extensions of the index files, in the order buildIndex opens them: the record
-// file (none), ".inh", ".idx", ".wdx", ".vec".
-inline constexpr std::array<const char*, 5> kIndexFileExtensions = {"", ".inh", ".idx", ".wdx",
-                                                                    ".vec"};
-
-// The stamp file beside them (indexstamp.h): what the next build may reuse. Readers of
-// the index never open it.
-inline constexpr const char* kStampExtension = ".stamp";
-
-// Every file a build writes and commits as one: the index files, the stamp and the
-// inverted slot file (invertedslots.h), which searches check against the index files.
-inline constexpr std::array<const char*, 7> kBuildFileExtensions = {
-    "", ".inh", ".idx", ".wdx", ".vec", ".stamp", ".inv"};
 
 // indexBase + ".building": the base path a build writes its new index files under.
 std::string stagingBase(const std::string& indexBase);

@@ -19,9 +19,6 @@ void appendText(std::string& out, const char* text, std::size_t length, bool wit
   if (withZero) out.push_back('\0');
 }
 
-bool writeAll(std::FILE* file, const std::string& bytes) {
-  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
 
 // Reads exactly `size` bytes; a short read means the entry ends early (or is still
 // being written by a build on another thread) and the record is refused.
@@ -61,12 +58,8 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The bytes one document adds to each index file.
-struct IndexEntries {
-  std::string inh, record, idx, vec;
-};
+}  // namespace
 
-// False when the path could not be read back (then nothing is to be written).
 bool formatIndexEntries(const DocumentRecord& record, uint64_t recordOffset, uint64_t idxOffset,
                         uint64_t vecOffset, IndexEntries& out) {
   // A path the reader could not take back would make the record unreadable for good.
@@ -112,25 +105,6 @@ bool formatIndexEntries(const DocumentRecord& record, uint64_t recordOffset, uin
   return true;
 }
 
-}  // namespace
-
-int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std::FILE* /*wdx*/,
-                     std::FILE* vec, const DocumentRecord& record) {
-  const long idxOffset = std::ftell(idx);
-  const long vecOffset = std::ftell(vec);
-  const long recordOffset = std::ftell(recordFile);
-  if (idxOffset < 0 || vecOffset < 0 || recordOffset < 0) return 0;
-  IndexEntries entries;
-  if (!formatIndexEntries(record, static_cast<uint64_t>(recordOffset),
-                          static_cast<uint64_t>(idxOffset), static_cast<uint64_t>(vecOffset),
-                          entries)) {
-    return 0;
-  }
-  const bool ok = writeAll(inh, entries.inh) && writeAll(recordFile, entries.record) &&
-                  writeAll(idx, entries.idx) && writeAll(vec, entries.vec);
-  return ok ? 1 : 0;
-}
-
 AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& record,
                                 platform::FileStatus& failure) {
   IndexEntries entries;
@@ -138,7 +112,7 @@ AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& recor
                           entries)) {
     return AppendOutcome::kPathTooLong;
   }
-  // Same order as writeIndexRecord; an empty part is still handed on, which costs a
+  // In the order of the offsets in ".inh"; an empty part is still handed on, which costs a
   // buffer check and keeps the failing writer's byte count exact.
   for (auto [file, bytes] : {std::pair{files.inh.get(), &entries.inh},
                              std::pair{files.record.get(), &entries.record},

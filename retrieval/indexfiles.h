@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The index files of a DB: appending one document to the record file, ".inh", ".idx"
-// and ".vec", and reading one record file entry back.
+// The index files of a DB in one place: their names, the bytes one document adds to
+// each, appending them, and reading a record file entry back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -19,19 +20,63 @@ inline constexpr uint16_t kEndOfPairs = 3250;          // ends the weight pairs 
 inline constexpr std::size_t kRecordTextBuffer = 10000;  // longest text the reader accepts
 inline constexpr std::size_t kMaxSummaryLength = 1999;   // longer summaries are not stored
 
-// Appends `record` to the index files, which must be open for appending:
-// - ".inh": the offsets of the new ".idx", ".vec" and record file entries (12 bytes);
-// - record file: header, path, id, title, end of pairs, and the summary sentence (the
-//   first of sortedSentences) when it has at most 1999 characters;
-// - ".idx": count n of slots with weight > 0, the record offset, the n slots ascending;
-// - ".vec": the n weights in the same order.
-// `wdx` is accepted and never written. Offsets are the streams' current positions, so
-// each stream must be positioned at its end. A title longer than the reader's buffer is
-// cut to kRecordTextBuffer bytes so the record stays readable.
-// Returns 1 when every write succeeded; 0 when a write failed or the path does not fit
-// the reader's buffer (then nothing is written).
-int writeIndexRecord(std::FILE* recordFile, std::FILE* inh, std::FILE* idx, std::FILE* wdx,
-                     std::FILE* vec, const DocumentRecord& record);
+// The files of an index, named by the extension they add to the index base (the record
+// file's path), in the order a build opens them: the record file (none), ".inh",
+// ".idx", ".wdx" (always empty) and ".vec".
+inline constexpr std::array<const char*, 5> kIndexFileExtensions = {"", ".inh", ".idx", ".wdx",
+                                                                    ".vec"};
+
+// The stamp file beside them (indexstamp.h): what the next build may reuse. Readers of
+// the index never open it.
+inline constexpr const char* kStampExtension = ".stamp";
+
+// The inverted slot file beside them (invertedslots.h): the postings of every slot,
+// made from ".idx" and ".vec" at the end of a build.
+inline constexpr const char* kInvertedSlotsExtension = ".inv";
+
+// Every file a build writes and commits as one: the index files, the stamp and the
+// inverted slot file.
+inline constexpr std::array<const char*, 7> kBuildFileExtensions = {
+    "", ".inh", ".idx", ".wdx", ".vec", kStampExtension, kInvertedSlotsExtension};
+
+// The entry arithmetic. One document adds:
+// - to ".inh" 12 bytes: the int32 offsets of its ".idx", ".vec" and record file entries;
+// - to the record file: version, dimension, language, reserved1, reserved2 (int32 each),
+//   path, id (counted texts with their zero), title (counted, without), the end of
+//   pairs (uint16 kEndOfPairs), the sentence count (uint16 0 or 1) and the summary
+//   sentence (counted, with its zero) when it has at most 1999 characters;
+// - to ".idx" 8 + 2n bytes: count n of slots with weight > 0 (int32), the record offset
+//   (int32), the n slots ascending (uint16);
+// - to ".vec" 4n bytes: the n weights (int32) in the same order.
+// All integers little-endian.
+inline constexpr std::uint64_t kInhEntryBytes = 12;
+inline constexpr std::uint64_t kIdxEntryHeadBytes = 8;  // count and record offset
+inline constexpr std::uint64_t kSlotBytes = 2;
+inline constexpr std::uint64_t kWeightBytes = 4;
+constexpr std::uint64_t idxEntryBytes(std::uint64_t slots) {
+  return kIdxEntryHeadBytes + kSlotBytes * slots;
+}
+constexpr std::uint64_t vecEntryBytes(std::uint64_t slots) { return kWeightBytes * slots; }
+
+// The bytes one document adds to each index file.
+struct IndexEntries {
+  std::string inh, record, idx, vec;
+};
+
+// The entries of `record` for the given offsets of its entries (the files' lengths
+// before it). A title longer than the reader's buffer is cut to kRecordTextBuffer bytes
+// so the record stays readable. False when the path does not fit the reader's buffer:
+// nothing may be written then.
+bool formatIndexEntries(const DocumentRecord& record, std::uint64_t recordOffset,
+                        std::uint64_t idxOffset, std::uint64_t vecOffset, IndexEntries& out);
+
+// The stored bytes of one document's entries, without the offsets (those follow from
+// where the entries are appended): what a rebuild copies from the old index.
+struct StoredRecord {
+  std::string record;   // its record file entry, whole
+  std::string slots;    // the slot numbers of its ".idx" entry (2 bytes each)
+  std::string weights;  // its ".vec" weights (4 bytes each)
+};
 
 // The five index files of one build, open through the file writer for appending.
 struct IndexFileSet {
@@ -44,12 +89,10 @@ enum class AppendOutcome {
   kWriteFailed,  // a write failed; `failure` says why, the files may end in a part entry
 };
 
-// writeIndexRecord for files opened through the file writer: the same bytes, the
-// offsets taken from the files' lengths.
+// Appends the entries of `record` (formatIndexEntries) to files opened through the file
+// writer, the offsets taken from the files' lengths.
 AppendOutcome appendIndexRecord(IndexFileSet& files, const DocumentRecord& record,
                                 platform::FileStatus& failure);
-
-struct StoredRecord;
 
 // Appends a document's entries taken from an earlier index (indexreuse.h): the record
 // file entry as stored, and ".inh", ".idx" and ".vec" entries with the offsets of the

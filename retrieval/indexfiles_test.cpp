@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "retrieval/testsupport/indexsupport.h"
+#include "retrieval/testsupport/indexwriter.h"
 
 namespace tessaly {
 namespace {

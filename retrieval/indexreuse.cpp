@@ -187,9 +187,10 @@ bool IndexReuse::readStored(std::size_t which, StoredRecord& out) {
   const StoredEntryPlace& place = oldPlaces_[which];
   std::string idxHead;
   if (!oldFiles_->record.read(place.recordOffset, document.recordLength, out.record) ||
-      !oldFiles_->idx.read(place.idxOffset, 8, idxHead) ||
-      !oldFiles_->idx.read(place.idxOffset + 8, 2 * std::size_t{document.slotCount}, out.slots) ||
-      !oldFiles_->vec.read(place.vecOffset, 4 * std::size_t{document.slotCount}, out.weights)) {
+      !oldFiles_->idx.read(place.idxOffset, kIdxEntryHeadBytes, idxHead) ||
+      !oldFiles_->idx.read(place.idxOffset + kIdxEntryHeadBytes,
+                           kSlotBytes * document.slotCount, out.slots) ||
+      !oldFiles_->vec.read(place.vecOffset, vecEntryBytes(document.slotCount), out.weights)) {
     return false;
   }
   // The digests vouch for the files; the entry's own count and offset must agree too.

@@ -11,19 +11,12 @@
 #include <unordered_map>
 
 #include "retrieval/doclist.h"
+#include "retrieval/indexfiles.h"
 #include "retrieval/indexstamp.h"
 #include "platform/files.h"
 #include "platform/filewriter.h"
 
 namespace tessaly {
-
-// The stored bytes of one document's entries, without the offsets (those follow from
-// where the entries are appended).
-struct StoredRecord {
-  std::string record;   // its record file entry, whole
-  std::string slots;    // the slot numbers of its ".idx" entry (2 bytes each)
-  std::string weights;  // its ".vec" weights (4 bytes each)
-};
 
 // What shapes a record besides the document, for a build with programFolder: program
 // version and record format, the primary language profile it loads, and the converter

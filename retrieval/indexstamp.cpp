@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writer and reader of the stamp file, and the digest of the files it describes.
 #include "retrieval/indexstamp.h"
+#include "retrieval/indexfiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -138,9 +139,9 @@ bool parseInto(std::string_view bytes, IndexStamp& stamp, std::string* why) {
   }
   if (in.left() != 0) return refuse(why, "the stamp is damaged");
   const std::uint64_t records = stamp.documents.size();
-  if (stamp.files[0].length != recordBytes || stamp.files[1].length != 12 * records ||
-      stamp.files[2].length != 8 * records + 2 * slots || stamp.files[3].length != 0 ||
-      stamp.files[4].length != 4 * slots) {
+  if (stamp.files[0].length != recordBytes || stamp.files[1].length != kInhEntryBytes * records ||
+      stamp.files[2].length != kIdxEntryHeadBytes * records + kSlotBytes * slots ||
+      stamp.files[3].length != 0 || stamp.files[4].length != vecEntryBytes(slots)) {
     return refuse(why, "the stamp does not add up to the index files it names");
   }
   return true;
@@ -230,8 +231,8 @@ std::vector<StoredEntryPlace> entryPlaces(const IndexStamp& stamp) {
   for (const StampedDocument& document : stamp.documents) {
     places.push_back(next);
     next.recordOffset += document.recordLength;
-    next.idxOffset += 8 + 2 * std::uint64_t{document.slotCount};
-    next.vecOffset += 4 * std::uint64_t{document.slotCount};
+    next.idxOffset += idxEntryBytes(document.slotCount);
+    next.vecOffset += vecEntryBytes(document.slotCount);
   }
   return places;
 }

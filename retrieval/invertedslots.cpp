@@ -2,6 +2,7 @@
 // Loading the inverted slot file: its header, directory and document tables, checked
 // against themselves and against the index files beside it.
 #include "retrieval/invertedslots.h"
+#include "retrieval/indexfiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,7 +68,7 @@ std::optional<InvertedSlots> InvertedSlots::load(const std::string& indexBase, S
   if (!(*idx == header.idx) || !(*vec == header.vec)) {
     return damaged("the index files were rewritten after it was made");
   }
-  if (header.inhLength != 12 * std::uint64_t{header.documents}) {
+  if (header.inhLength != kInhEntryBytes * header.documents) {
     return damaged("its document count does not match the offsets file");
   }
 

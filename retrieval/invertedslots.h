@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "platform/filewriter.h"
+#include "retrieval/indexfiles.h"
 #include "retrieval/searchwalk.h"
 #include "retrieval/status.h"
 
 namespace tessaly {
-
-inline constexpr const char* kInvertedSlotsExtension = ".inv";
 
 // Documents per segment of the file. A segment is a run of documents in record order
 // with postings of its own; searches split the work by segments.

@@ -29,6 +29,7 @@
 #include "retrieval/indexstamp.h"
 #include "retrieval/resultfile.h"
 #include "retrieval/testsupport/indexsupport.h"
+#include "retrieval/testsupport/indexwriter.h"
 #include "textextract/textextract.h"
 
 namespace tessaly {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/littleendian.h"
 #include "retrieval/indexstamp.h"
+#include "retrieval/indexfiles.h"
 #include "retrieval/invertedslots.h"
 #include "retrieval/invertedslotsformat.h"
 
@@ -197,12 +198,12 @@ Status writeFile(platform::FileStatus* failure, platform::FileWriter& writer,
   if (!idxSource) return missingOrUnreadable(indexBase + ".idx");
   const auto vecSource = inverted::describeSourceFile(indexBase + ".vec");
   if (!vecSource) return missingOrUnreadable(indexBase + ".vec");
-  if (inh->size % 12 != 0 || inh->size / 12 > 0xFFFFFFFFull) {
+  if (inh->size % kInhEntryBytes != 0 || inh->size / kInhEntryBytes > 0xFFFFFFFFull) {
     return damaged("the offsets file does not hold whole entries", inhPath);
   }
   header.recordLength = record->size;
   header.inhLength = inh->size;
-  header.documents = static_cast<std::uint32_t>(inh->size / 12);
+  header.documents = static_cast<std::uint32_t>(inh->size / kInhEntryBytes);
   header.idx = *idxSource;
   header.vec = *vecSource;
 

@@ -9,6 +9,7 @@
 
 #include "retrieval/indexfiles.h"
 #include "retrieval/testsupport/indexsupport.h"
+#include "retrieval/testsupport/indexwriter.h"
 
 namespace tessaly {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "retrieval/indexfiles.h"
 #include "retrieval/testsupport/indexsupport.h"
+#include "retrieval/testsupport/indexwriter.h"
 
 namespace tessaly {
 namespace {
