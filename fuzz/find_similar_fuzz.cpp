@@ -13,9 +13,12 @@
 #include <random>
 #include <string>
 
+#include "fuzz/fuzzfiles.h"
 #include "retrieval/search.h"
 
 namespace {
+
+using tessaly::fuzzing::writeFile;
 
 struct Scratch {
   std::filesystem::path folder;
@@ -43,13 +46,6 @@ struct Scratch {
 const Scratch& scratch() {
   static const Scratch instance;
   return instance;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include <random>
 #include <string>
 
+#include "fuzz/fuzzfiles.h"
 #include "retrieval/index.h"
 #include "retrieval/resultfile.h"
 
 namespace {
+
+using tessaly::fuzzing::writeFile;
 
 struct Scratch {
   std::filesystem::path folder;
@@ -37,13 +40,6 @@ struct Scratch {
 const Scratch& scratch() {
   static const Scratch instance;
   return instance;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
 }
 
 }  // namespace
