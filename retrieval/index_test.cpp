@@ -146,7 +146,9 @@ TEST_F(IndexSamplesTest, ResultFileFromTheHitsIsTheFileTheRecordsGiveAtEveryThre
     // Not vacuous: the document finds itself, and some query finds more below 100.
     const SearchResult perfect = index.findSimilar(query->vector, 100);
     ASSERT_FALSE(perfect.hits.empty());
-    EXPECT_EQ(perfect.hits[0].path, kSamples + document);
+    // Compared as paths: the folder walk joins with the platform's separator.
+    EXPECT_EQ(fs::path(perfect.hits[0].path).lexically_normal(),
+              fs::path(kSamples + document).lexically_normal());
     if (index.findSimilar(query->vector, 0).hits.size() > perfect.hits.size()) {
       ++queriesWithLesserHits;
     }

@@ -356,7 +356,9 @@ class DamagedFileTest : public SampleIndexTest {
  protected:
   void SetUp() override {
     for (const char* extension : kIndexFileExtensions) {
-      fs::copy_file(base_ + extension, base() + extension, fs::copy_options::overwrite_existing);
+      // Removed first: MinGW's copy_file refuses to overwrite even when asked to.
+      fs::remove(base() + extension);
+      fs::copy_file(base_ + extension, base() + extension);
     }
     ASSERT_TRUE(writeInvertedSlots(platform::defaultFileWriter(), base(), 4).ok());
   }
