@@ -179,39 +179,50 @@ void walk(const SlotLists& lists, const std::string& vecPath, const QueryProfile
 
 }  // namespace
 
-void Index::collect(const QueryProfile& query, Candidates& candidates) const {
-  if (!loaded_) return;
+std::vector<HitRecord> Index::collect(const QueryProfile& query) const {
+  std::vector<HitRecord> hits;
+  if (!loaded_) return hits;
+  Candidates candidates;
   if (loaded_->inverted) {
     if (!loaded_->invertedFailed.load() &&
-        loaded_->inverted->collectCandidates(query, options_.threads, candidates).ok()) {
-      return;
+        loaded_->inverted->collectHits(query, options_.threads, hits).ok()) {
+      return hits;
     }
     // A block that failed its checksum (the file changed after open): the walk over slot
     // lists checked now answers instead, in this search and the later ones; a damaged
     // index answers nothing.
     loaded_->invertedFailed.store(true);
-    candidates.clear();
+    hits.clear();
     SlotLists checked;
     if (!checkIndexFiles(base_, &checked)) walk(checked, loaded_->vecPath, query, candidates);
-    return;
+  } else {
+    walk(*loaded_->slotLists, loaded_->vecPath, query, candidates);
   }
-  walk(*loaded_->slotLists, loaded_->vecPath, query, candidates);
+  hits.reserve(candidates.size());
+  for (const auto& [offset, hit] : candidates) hits.push_back(hit);
+  return hits;
 }
 
 SearchResult Index::rankAndSelect(const QueryProfile& query, int minVote) const {
   SearchResult result;
-  Candidates candidates;
-  collect(query, candidates);
-  // Best first; candidates come in ascending record offset, and the stable sort keeps
-  // that order among equal scores, as the result file's ranking does.
-  std::vector<std::pair<int32_t, const HitRecord*>> ranking;
+  std::vector<HitRecord> candidates = collect(query);
+  // Best first, equal scores in ascending record offset (the candidates' order), as the
+  // result file's ranking has them. At most 1002 are ever looked at (1001 counted, and
+  // one more that may fail the threshold), so only those are put in order.
+  std::vector<std::pair<int32_t, uint32_t>> ranking;  // score, index into candidates
   ranking.reserve(candidates.size());
-  for (auto& [offset, hit] : candidates) {
-    hit.score = scoreCandidate(hit, query);
-    ranking.emplace_back(hit.score, &hit);
+  for (uint32_t i = 0; i < candidates.size(); ++i) {
+    candidates[i].score = scoreCandidate(candidates[i], query);
+    ranking.emplace_back(candidates[i].score, i);
   }
-  std::stable_sort(ranking.begin(), ranking.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  const auto better = [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  };
+  const std::size_t ordered =
+      std::min<std::size_t>(ranking.size(), static_cast<std::size_t>(kMaxWrittenCount) + 2);
+  std::partial_sort(ranking.begin(), ranking.begin() + static_cast<std::ptrdiff_t>(ordered),
+                    ranking.end(), better);
+  ranking.resize(ordered);
   // One open record file for every hit read.
   std::unique_ptr<std::FILE, FileCloser> records(
       ranking.empty() ? nullptr : std::fopen(loaded_->recordPath.c_str(), "rb"));
@@ -219,7 +230,8 @@ SearchResult Index::rankAndSelect(const QueryProfile& query, int minVote) const 
   // taken unsigned, so a negative minVote keeps none; at most 1001 counted; a record
   // that cannot be read is counted but left out.
   const double threshold = static_cast<double>(static_cast<uint32_t>(minVote));
-  for (const auto& [score, hit] : ranking) {
+  for (const auto& [score, index] : ranking) {
+    const HitRecord* hit = &candidates[index];
     const double vote = voteValue(score);
     if (threshold > vote) break;  // the ranking is by score, so no later hit reaches it
     if (result.counted > kMaxWrittenCount) break;

@@ -123,7 +123,8 @@ class Index {
   // The candidates of a query: from the inverted slot file when it loaded, else (and
   // when a block of it turns out damaged) the walk over every slot list; both give the
   // same candidates.
-  void collect(const QueryProfile& query, Candidates& candidates) const;
+  // In ascending record offset, one hit per offset.
+  std::vector<HitRecord> collect(const QueryProfile& query) const;
   // Scores and ranks the candidates and reads the records of the selected hits.
   SearchResult rankAndSelect(const QueryProfile& query, int minVote) const;
   std::string base_;

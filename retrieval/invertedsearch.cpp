@@ -78,6 +78,23 @@ template <int WeightBytes>
 bool addPostings(const unsigned char* at, const unsigned char* end, std::uint32_t postings,
                  std::uint32_t documents, std::int32_t queryWeight, Tally* tallies) {
   std::uint32_t document = 0;
+  if (static_cast<std::uint64_t>(end - at) == std::uint64_t{postings} * (1 + WeightBytes)) {
+    // Every posting in its short form (a long one takes two bytes more, and the block's
+    // length has no room for one): no length to test per posting, the common case of
+    // a slot that many documents use. A step byte of 255 cannot stand here in a block
+    // that passed its digest; it would only move the number further, which the range
+    // test below still keeps inside the segment.
+    for (std::uint32_t p = 0; p < postings; ++p, at += 1 + WeightBytes) {
+      const std::uint32_t step = at[0];
+      const std::uint32_t weight = WeightBytes == 2 ? decodeUint16(at + 1) : decodeUint32(at + 1);
+      if (step >= documents - document) return false;
+      document += step;
+      Tally& tally = tallies[document];
+      ++tally.shared;
+      tally.overlap += slotOverlap(static_cast<std::int32_t>(weight), queryWeight);
+    }
+    return true;
+  }
   for (std::uint32_t p = 0; p < postings; ++p) {
     if (end - at < 1 + WeightBytes) return false;
     std::uint32_t step = *at++;
@@ -163,6 +180,18 @@ Status InvertedSlots::searchSegments(const QueryProfile& query,
 
 Status InvertedSlots::collectCandidates(const QueryProfile& query, unsigned threads,
                                         Candidates& candidates) const {
+  std::vector<HitRecord> hits;
+  const Status status = collectHits(query, threads, hits);
+  if (!status.ok()) return status;
+  // In ascending record offset already: each hit goes to the end of the map; emplace
+  // keeps an offset's first hit, as the walk does.
+  for (const HitRecord& hit : hits) candidates.emplace_hint(candidates.end(), hit.recordOffset, hit);
+  return Status::success();
+}
+
+Status InvertedSlots::collectHits(const QueryProfile& query, unsigned threads,
+                                  std::vector<HitRecord>& out) const {
+  out.clear();
   if (query.weights == nullptr || segments_.empty()) return Status::success();
   std::vector<uint16_t> querySlots;
   for (std::size_t slot = 0; slot < static_cast<std::size_t>(kBigramSlots); ++slot) {
@@ -194,11 +223,11 @@ Status InvertedSlots::collectCandidates(const QueryProfile& query, unsigned thre
     if (!result.ok()) return result;
   }
   // Parts cover ascending runs of documents, so appending in part order keeps the
-  // walk's order; emplace keeps an offset's first hit, as the walk does.
-  for (const std::vector<HitRecord>& part : hits) {
-    for (const HitRecord& hit : part)
-      candidates.emplace_hint(candidates.end(), hit.recordOffset, hit);
-  }
+  // walk's order.
+  std::size_t total = 0;
+  for (const std::vector<HitRecord>& part : hits) total += part.size();
+  out.reserve(total);
+  for (const std::vector<HitRecord>& part : hits) out.insert(out.end(), part.begin(), part.end());
   return Status::success();
 }
 

@@ -57,6 +57,12 @@ class InvertedSlots {
   Status collectCandidates(const QueryProfile& query, unsigned threads,
                            Candidates& candidates) const;
 
+  // The same hits as collectCandidates as a vector in ascending record offset (the
+  // record offsets of a file that loaded ascend strictly): no map to build, for callers
+  // that rank them at once. `out` is emptied first, and left empty on a failure.
+  Status collectHits(const QueryProfile& query, unsigned threads,
+                     std::vector<HitRecord>& out) const;
+
   std::uint32_t documentCount() const { return static_cast<std::uint32_t>(recordOffsets_.size()); }
   std::size_t segmentCount() const { return segments_.size(); }
 
