@@ -115,6 +115,23 @@ void printHitLines(const std::vector<FoundHit>& found) {
   }
 }
 
+// The hits as lines, or with `json` as one JSON object: the document, the DB searched
+// (dbJson; none for --all, whose hits each name their DB), the threshold and the hits.
+void printHits(const std::vector<FoundHit>& found, bool json, const std::string& document,
+               int minVote, const std::string* dbJson) {
+  if (!json) {
+    printHitLines(found);
+    return;
+  }
+  JsonObject object;
+  object.addString("document", document);
+  if (dbJson != nullptr) object.addJson("db", *dbJson);
+  writeOutput(object.addNumber("threshold", minVote)
+                  .addJson("hits", hitsJson(found, dbJson == nullptr))
+                  .text() +
+              "\n");
+}
+
 // The search of one DB; none (and the cause on stderr) when the document gave no text.
 std::optional<SearchOutcome> searchDb(const SearchJob& job, const std::string& documentWord) {
   SearchOutcome outcome = runSearchWorker(job);
@@ -176,16 +193,7 @@ int findInEveryDb(const FinderState& state, const FinderPaths& paths, const std:
                  "tessaly find: no hits: no document of these DBs has a vote of %d or more\n",
                  minVote);
   }
-  if (json) {
-    writeOutput(JsonObject()
-                    .addString("document", document)
-                    .addNumber("threshold", minVote)
-                    .addJson("hits", hitsJson(found, true))
-                    .text() +
-                "\n");
-    return 0;
-  }
-  printHitLines(found);
+  printHits(found, json, document, minVote, nullptr);
   return 0;
 }
 
@@ -325,19 +333,10 @@ int runFind(const std::vector<std::string>& arguments) {
   }
   std::vector<FoundHit> found;
   for (IndexHit& hit : outcome->hits) found.push_back({std::move(hit), &db});
-  if (json) {
-    JsonObject chosen;
-    chosen.addString("name", db.name).addString("folder", db.link).addString("chosen", chosenBy);
-    writeOutput(JsonObject()
-                    .addString("document", document)
-                    .addJson("db", chosen.text())
-                    .addNumber("threshold", minVote)
-                    .addJson("hits", hitsJson(found, false))
-                    .text() +
-                "\n");
-    return 0;
-  }
-  printHitLines(found);
+  JsonObject chosen;
+  chosen.addString("name", db.name).addString("folder", db.link).addString("chosen", chosenBy);
+  const std::string chosenJson = chosen.text();
+  printHits(found, json, document, minVote, &chosenJson);
   return 0;
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-using tessaly::fuzzing::writeFile;
-
 struct Scratch {
   std::filesystem::path folder;
   std::string base;
@@ -52,16 +50,7 @@ const Scratch& scratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Scratch& s = scratch();
-  if (size < 4) return 0;
-  size_t idxSize = data[0] | (data[1] << 8);
-  size_t vecSize = data[2] | (data[3] << 8);
-  data += 4;
-  size -= 4;
-  if (idxSize > size) idxSize = size;
-  if (vecSize > size - idxSize) vecSize = size - idxSize;
-  writeFile(s.base + ".idx", data, idxSize);
-  writeFile(s.base + ".vec", data + idxSize, vecSize);
-  writeFile(s.base, data + idxSize + vecSize, size - idxSize - vecSize);
+  if (!tessaly::fuzzing::writeIndexFiles(s.base, data, size)) return 0;
 
   tessaly::initContexts();
   tessaly::openContext(1, s.base);

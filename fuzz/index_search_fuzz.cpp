@@ -48,15 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Scratch& s = scratch();
   if (size < 5) return 0;
   const size_t inhEntries = data[0];
-  size_t idxSize = data[1] | (data[2] << 8);
-  size_t vecSize = data[3] | (data[4] << 8);
-  data += 5;
-  size -= 5;
-  if (idxSize > size) idxSize = size;
-  if (vecSize > size - idxSize) vecSize = size - idxSize;
-  writeFile(s.base + ".idx", data, idxSize);
-  writeFile(s.base + ".vec", data + idxSize, vecSize);
-  writeFile(s.base, data + idxSize + vecSize, size - idxSize - vecSize);
+  tessaly::fuzzing::writeIndexFiles(s.base, data + 1, size - 1);
   const std::string inh(12 * inhEntries, '\0');
   writeFile(s.base + ".inh", reinterpret_cast<const uint8_t*>(inh.data()), inh.size());
 
