@@ -189,12 +189,14 @@ if grep -q "$home/docs/en/bicycle-repair.txt" <<<"$out"; then
 else
   fail "tessaly find $query: the near-duplicate bicycle-repair.txt is not among the hits"$'\n'"$(tail -n 5 <<<"$out")"
 fi
-# A build keeps its document list and converter output in a folder of its own there,
-# gone once the build ends; the search's result file stays.
-if [ -f "$scratch/RankOutput.xml" ] && [ -z "$(find "$scratch" -mindepth 1 -type d 2>/dev/null)" ]; then
+# The build's lock files lie there; a build keeps its document list and converter
+# output in a folder of its own there, gone once the build ends; the command line prints
+# its hits from memory and writes no result file.
+if compgen -G "$scratch/build-*.lock" >/dev/null && [ ! -e "$scratch/RankOutput.xml" ] &&
+   [ -z "$(find "$scratch" -mindepth 1 -type d 2>/dev/null)" ]; then
   pass "scratch files in the user's runtime folder $scratch"
 else
-  fail "RankOutput.xml not in $scratch, or a build's scratch folder left there (ls: $(ls -A "$scratch" 2>&1 | tr '\n' ' '))"
+  fail "no build lock in $scratch, a result file, or a build's scratch folder left there (ls: $(ls -A "$scratch" 2>&1 | tr '\n' ' '))"
 fi
 out=$(as_user Tessaly-Preview "$query" -n3 2>&1)
 if [ $? -eq 0 ] && grep -qi "tyre" <<<"$out"; then
