@@ -122,25 +122,30 @@ std::vector<std::string> sampleSentences(const fs::path& samples) {
     }
     if (!current.empty()) sentences.push_back(current);
   }
+  if (sentences.empty()) std::cerr << "no sample sentences under " << samples << "\n";
   return sentences;
+}
+
+// The folder f<d / 1000> of document d below `out`, made for its first document: the
+// generated corpora hold 1000 documents a folder.
+fs::path numberedFolder(const fs::path& out, long d) {
+  // Appended, not "f" + to_string(): g++ 12 warns falsely (-Wrestrict) on that form.
+  std::string name = "f";
+  name += std::to_string(d / 1000);
+  const fs::path folder = out / name;
+  if (d % 1000 == 0) fs::create_directories(folder);
+  return folder;
 }
 
 int corpus(const fs::path& samples, const fs::path& out, long documents, double megabytes) {
   const std::vector<std::string> sentences = sampleSentences(samples);
-  if (sentences.empty()) {
-    std::cerr << "no sample sentences under " << samples << "\n";
-    return 1;
-  }
+  if (sentences.empty()) return 1;
   const std::size_t documentSize = static_cast<std::size_t>(megabytes * 1e6 / documents);
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
   long long total = 0;
   for (long d = 0; d < documents; ++d) {
-    // Appended, not "f" + to_string(): g++ 12 warns falsely (-Wrestrict) on that form.
-    std::string folderName = "f";
-    folderName += std::to_string(d / 1000);
-    const fs::path folder = out / folderName;
-    if (d % 1000 == 0) fs::create_directories(folder);
+    const fs::path folder = numberedFolder(out, d);
     std::string text;
     // A document is a run of sentences from one neighbourhood of the pool, so it keeps
     // one language and topic, with a few strangers mixed in.
@@ -418,18 +423,12 @@ int readBaseline(const std::string& base, int iterations) {
 // a stranger now and then. Names as `corpus` gives them: f<d / 1000>/doc<d>.txt.
 int documents(const fs::path& samples, const fs::path& out, long count) {
   const std::vector<std::string> sentences = sampleSentences(samples);
-  if (sentences.empty()) {
-    std::cerr << "no sample sentences under " << samples << "\n";
-    return 1;
-  }
+  if (sentences.empty()) return 1;
   std::mt19937 random(4242);
   std::uniform_int_distribution<std::size_t> pick(0, sentences.size() - 1);
   long long total = 0;
   for (long d = 0; d < count; ++d) {
-    std::string folderName = "f";
-    folderName += std::to_string(d / 1000);
-    const fs::path folder = out / folderName;
-    if (d % 1000 == 0) fs::create_directories(folder);
+    const fs::path folder = numberedFolder(out, d);
     std::string text;
     std::size_t at = pick(random);
     const int paragraphs = 12 + static_cast<int>(random() % 19);
@@ -470,8 +469,9 @@ int invert(const std::string& base) {
 int tree(const fs::path& samples, const fs::path& out, long documents, long folders,
          double kilobytes) {
   const std::vector<std::string> sentences = sampleSentences(samples);
-  if (sentences.empty() || folders < 1) {
-    std::cerr << "no sample sentences under " << samples << " or no folders\n";
+  if (sentences.empty()) return 1;
+  if (folders < 1) {
+    std::cerr << "a tree needs at least one folder\n";
     return 1;
   }
   std::mt19937 random(302);

@@ -92,7 +92,8 @@ class WorkersTest : public ::testing::Test {
     return startFinder(FinderCommandLine{true, docs_.string(), root_.path().string()}, now);
   }
 
-  SearchOutcome search(const fs::path& document, int minVote) {
+  // The search of `document` in the test's DB, as the window starts it.
+  SearchJob searchJob(const fs::path& document, int minVote = 60) const {
     SearchJob job;
     job.documentPath = document.string();
     job.searchFolder = docs_.string();
@@ -100,7 +101,11 @@ class WorkersTest : public ::testing::Test {
     job.tempFolder = paths_.tempFolder;
     job.programFolder = paths_.programFolder + platform::pathSeparator();
     job.minVote = minVote;
-    return runSearchWorker(job);
+    return job;
+  }
+
+  SearchOutcome search(const fs::path& document, int minVote) {
+    return runSearchWorker(searchJob(document, minVote));
   }
 
   // The DB of docs_ is named after the scratch folder and "docs".
@@ -166,12 +171,7 @@ TEST_F(WorkersTest, HitsComeFromMemoryAndASearchCalledOffGivesNone) {
       fs::directory_iterator(docs_ / "en"), fs::directory_iterator(),
       [](const fs::directory_entry& e) { return e.path().extension() == ".txt"; });
   const std::string resultFile = resultFilePath(paths_.tempFolder);
-  SearchJob job;
-  job.documentPath = document.string();
-  job.searchFolder = docs_.string();
-  job.dbName = makeName();
-  job.tempFolder = paths_.tempFolder;
-  job.programFolder = paths_.programFolder + platform::pathSeparator();
+  SearchJob job = searchJob(document);
   job.writeResultFile = false;
   fs::remove(resultFile);
 
