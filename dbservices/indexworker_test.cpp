@@ -307,7 +307,8 @@ TEST_F(IndexPipelineTest, BuildsOfTwoDbsRunAtOnceEachInItsOwnScratchFolder) {
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(jobs[i].buildFolder);
     EXPECT_TRUE(observers[i].met) << "the other build never got to the middle of its tree";
-    EXPECT_EQ(outcomes[i].status, IndexStatus::kBuilt);
+    EXPECT_EQ(outcomes[i].status, IndexStatus::kBuilt)
+        << platform::describeFileStatus(outcomes[i].failure);
     EXPECT_TRUE(indexFiles(indexBaseOf(jobs[i].buildFolder, jobs[i].dbName)) == alone[i]);
     EXPECT_NE(listsWhileMet[i].find(jobs[i].buildFolder + platform::pathSeparator()),
               std::string::npos);

@@ -118,10 +118,21 @@ class WinFileWriter final : public FileWriter {
   }
 
   FileStatus rename(const std::string& from, const std::string& to) override {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return fromLastError(GetLastError(), to);
+    // A file being replaced that some process holds open for a moment without sharing its
+    // deletion (a virus scanner, the search indexer, a child process starting up) makes
+    // the move fail with "access denied" or "sharing violation" although nothing is
+    // wrong: such a move is tried again for up to a second before it counts as failed.
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMs = 50;
+    for (int attempt = 1;; ++attempt) {
+      if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return FileStatus::success();
+      }
+      const DWORD code = GetLastError();
+      const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+      if (!held || attempt == kAttempts) return fromLastError(code, to);
+      Sleep(kPauseMs);
     }
-    return FileStatus::success();
   }
 
   FileStatus remove(const std::string& path) override {
